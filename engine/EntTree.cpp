@@ -1,0 +1,209 @@
+// Entity nodes: creation, linking, destruction and the sweep that frees marked nodes once no
+// walk is running.
+#include "engine/EntTree.h"
+
+#include "engine/EntBase.h"
+#include "engine/Memory.h"
+
+#include <cstring>
+#include <vector>
+
+int g_entPendingDeletes = 0;
+
+namespace {
+
+int s_walkDepth = 0;
+bool s_sweeping = false;
+std::vector<EntNode*> s_marked; // marked nodes not yet swept, each once
+
+void Unlink(EntNode* n) {
+    if (n->parent && n->parent->firstChild == n) n->parent->firstChild = n->next;
+    if (n->prev) n->prev->next = n->next;
+    if (n->next) n->next->prev = n->prev;
+    n->prev = n->next = nullptr;
+    n->parent = nullptr;
+}
+
+void LinkLast(EntNode* n, EntNode* parent) {
+    n->parent = parent;
+    n->next = nullptr;
+    if (!parent->firstChild) {
+        n->prev = nullptr;
+        parent->firstChild = n;
+        return;
+    }
+    EntNode* last = parent->firstChild;
+    while (last->next)
+        last = last->next;
+    last->next = n;
+    n->prev = last;
+}
+
+bool IsBelow(const EntNode* n, const EntNode* ancestor) {
+    for (; n; n = n->parent)
+        if (n == ancestor) return true;
+    return false;
+}
+
+// Destroys, children first, every entity still alive below n. Their Destroy calls only mark
+// nodes (a sweep is running), so the links stay as they are while we walk them.
+bool DestroyLiveBelow(EntNode* n) {
+    bool any = false;
+    for (EntNode *c = n->firstChild, *next = nullptr; c; c = next) {
+        next = c->next;
+        any = DestroyLiveBelow(c) || any;
+        if (c->object) {
+            c->object->Destroy();
+            any = true;
+        }
+    }
+    return any;
+}
+
+void CollectSubtree(EntNode* n, std::vector<EntNode*>& out) {
+    n->swept = true;
+    out.push_back(n);
+    for (EntNode* c = n->firstChild; c; c = c->next)
+        CollectSubtree(c, out);
+}
+
+// Frees every marked node with its subtree. Runs only when no walk is running; the Destroy
+// calls it makes may mark more nodes, which join the same sweep.
+void Sweep() {
+    if (s_sweeping) return;
+    s_sweeping = true;
+    ++s_walkDepth;
+    std::vector<EntNode*> freed;
+    while (!s_marked.empty()) {
+        EntNode* n = s_marked.back();
+        s_marked.pop_back();
+        if (n->swept) continue;
+        // A Destroy may create children under a dying node; keep going until none lives.
+        for (int pass = 0; pass < 100 && DestroyLiveBelow(n); ++pass) {
+        }
+        Unlink(n);
+        CollectSubtree(n, freed);
+    }
+    for (EntNode* n : freed)
+        MemFree(n);
+    g_entPendingDeletes = 0;
+    --s_walkDepth;
+    s_sweeping = false;
+}
+
+} // namespace
+
+EntWalkGuard::EntWalkGuard() {
+    ++s_walkDepth;
+}
+
+EntWalkGuard::~EntWalkGuard() {
+    if (--s_walkDepth == 0 && !s_marked.empty()) Sweep();
+}
+
+int EntDeferDelete(EntNode* node) {
+    if (!node) return -1;
+    if (node->deleteCount++ == 0) {
+        s_marked.push_back(node);
+        ++g_entPendingDeletes;
+    }
+    node->object = nullptr;
+    return 0;
+}
+
+void EntNodeFree(EntNode* node) {
+    if (!node) return;
+    EntWalkGuard guard;
+    if (node->object) {
+        node->object->Destroy();
+        return;
+    }
+    EntDeferDelete(node);
+}
+
+// ---- creation ----
+
+EntNode* EntCreate(const char* className, EntNode* parent, intptr_t a, intptr_t b, intptr_t c) {
+    EntClass* cls = EntClassFind(className);
+    if (!cls) return nullptr;
+    if (parent && parent->deleteCount != 0) return nullptr;
+    EntWalkGuard guard;
+    auto* node = static_cast<EntNode*>(MemAlloc(sizeof(EntNode)));
+    if (!node) return nullptr;
+    std::memset(node, 0, sizeof *node);
+    node->cls = cls;
+    node->proc = cls->proc;
+    if (parent) LinkLast(node, parent);
+    intptr_t answer = cls->proc(node, 6, a, b, c);
+    if (answer == -1 || !node->object) {
+        // Nothing must stay behind a refused creation: a node without its entity would hide
+        // from walks, and its later siblings with it.
+        if (node->object) {
+            node->object->Destroy();
+        } else {
+            EntDeferDelete(node);
+        }
+        return nullptr;
+    }
+    return node;
+}
+
+ENTBASE* EntCreateByName(const char* className, EntNode* parent) {
+    EntNode* node = EntCreate(className, parent, 0, 0, 0);
+    return node ? node->object : nullptr;
+}
+
+ENTBASE* EntCreateChild(const char* className, ENTBASE* parent) {
+    if (parent && !parent->node) return nullptr;
+    return EntCreateByName(className, parent ? parent->node : nullptr);
+}
+
+int EntLinkUnder(ENTBASE* entity, ENTBASE* parent) {
+    if (!entity || !entity->node) return -1;
+    EntNode* n = entity->node;
+    EntNode* p = parent ? parent->node : nullptr;
+    if (parent && (!p || p->deleteCount != 0 || IsBelow(p, n))) return -1;
+    Unlink(n);
+    if (p) LinkLast(n, p);
+    return 0;
+}
+
+ENTBASE* EntGetParent(ENTBASE* entity) {
+    if (!entity || !entity->node || !entity->node->parent) return nullptr;
+    return entity->node->parent->object;
+}
+
+// ---- destruction ----
+
+void EntDestroyTree(ENTBASE* entity) {
+    if (!entity) return;
+    EntWalkGuard guard;
+    EntDestroyChildren(entity);
+    entity->Destroy();
+}
+
+void EntDestroyChildren(ENTBASE* entity) {
+    if (!entity || !entity->node) return;
+    EntWalkGuard guard;
+    EntNode* self = entity->node;
+    for (EntNode *c = self->firstChild, *next = nullptr; c; c = next) {
+        next = c->next;
+        if (c->deleteCount == 0 && c->object) EntDestroyTree(c->object);
+    }
+}
+
+// ---- class procedure helpers ----
+
+intptr_t EntProcCreate(EntNode* node, ENTBASE* object, PropDb* classDb) {
+    if (!node || !object) return -1;
+    object->node = node;
+    node->object = object;
+    object->classDb = classDb;
+    object->Create(node);
+    return 0;
+}
+
+intptr_t EntProcForward(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
+    if (!node || !node->object || node->deleteCount != 0) return 0;
+    return node->object->Dispatch(message, a, b, c);
+}
