@@ -1,0 +1,184 @@
+// The game object's operations for the menus: venue, preferences, difficulty and ranks, a new
+// game and its venue script, hiring, and the walks over attractions and patrons.
+#include "engine/DebugLog.h"
+#include "game/Money.h"
+#include "game/MtGame.h"
+#include "game/MtGameHost.h"
+#include "game/MtGameLinks.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+bool IsType(ENTBASE* entity, const char* type) {
+    return std::strcmp(entity->GetTypeName(), type) == 0;
+}
+
+// Calls visit on every entity of the subtree, the entity first; visit answers whether to go
+// below the entity it was given.
+template <typename Visit>
+void Walk(ENTBASE* entity, Visit& visit) {
+    if (!EntIsLive(entity) || !entity->node) return;
+    EntWalkGuard guard;
+    EntNode* self = entity->node;
+    if (!visit(entity)) return;
+    if (self->deleteCount != 0) return;
+    for (EntNode *c = self->firstChild, *next = nullptr; c; c = next) {
+        next = c->next;
+        if (c->deleteCount == 0 && c->object) Walk(c->object, visit);
+    }
+}
+
+// The Part's rank titles, for tuning values whose names were not read from a file.
+const char16_t* const kRankTitles[4] = {u"Novice", u"Commander", u"Magnate", u"Vantor"};
+} // namespace
+
+// ---- venue and preferences ----
+
+VenueInfo* MtGameVenue(MtGame* game) {
+    if (!game) return nullptr;
+    game->venue = game->venueList ? game->venueList->Get(game->venueId) : nullptr;
+    return game->venue;
+}
+
+void MtGameSetVenue(MtGame* game, int venueIndex) {
+    if (!game) return;
+    game->venueId = venueIndex;
+    MtGameVenue(game);
+}
+
+float MtGameVenuePower(MtGame* game) {
+    const VenueInfo* venue = MtGameVenue(game);
+    return venue ? venue->powerSupply : 0.0f;
+}
+
+void MtGameApplyPrefs(MtGame* game) {
+    if (!game) return;
+    const Prefs& prefs = game->prefs;
+    ENTBASE* root = EntGetRoot(game);
+    if (ENTBASE* camera = EntTreeFindType(root, "CameraVantor1")) {
+        camera->SetFloat("scrollSpeedX", prefs.edgeScrollSpeed * 200.0f);
+        camera->SetFloat("scrollSpeedZ", prefs.edgeScrollSpeed * 200.0f);
+        camera->SetFloat("scrollZonePct", prefs.edgeScrollRegion * 0.015f);
+    }
+    if (MtGameHost* host = MtGameGetHost()) {
+        host->SetListenerGain(prefs.volMaster);
+        host->SetMusicVolume(root, prefs.volMusic);
+    }
+    g_patronDrawDistance = prefs.patronVisDist * 512.0f;
+}
+
+void MtGameLoadPrefs(MtGame* game) {
+    if (!game) return;
+    game->prefs.Load(MtGameSaveFolder());
+    MtGameApplyPrefs(game);
+}
+
+// ---- difficulty and ranks ----
+
+int MtGameCashMult(MtGame* game) {
+    if (!game) return 0;
+    const int32_t* mult = game->gameVals.cashMult;
+    if (game->mode == MTGAME_SANDBOX) return mult[GV_MEDIUM];
+    switch (game->career.difficulty) {
+        case 0: return mult[GV_EASY];
+        case 2: return mult[GV_HARD];
+        default: return mult[GV_MEDIUM];
+    }
+}
+
+void MtGameSetDifficulty(MtGame* game, int difficulty) {
+    if (!game) return;
+    const GameVals& vals = game->gameVals;
+    switch (difficulty) {
+        case 0: game->degRateFact = vals.maintFactEasy; break;
+        case 2: game->degRateFact = vals.maintFactHard; break;
+        default: game->degRateFact = vals.maintFactMed; break;
+    }
+}
+
+const char16_t* MtGameRankName(MtGame* game, int value) {
+    if (!game) return kRankTitles[0];
+    const char16_t* title = nullptr;
+    game->gameVals.GetTier(value, &title, nullptr);
+    int tier = 0;
+    while (tier < 3 && title != game->gameVals.tierName[tier])
+        ++tier;
+    return title && title[0] ? title : kRankTitles[tier];
+}
+
+// ---- a new game ----
+
+bool MtGameNewGame(MtGame* game) {
+    if (!game) return false;
+    game->cash = 1000000;
+    game->onDeposit = 0;
+    if (game->mode == MTGAME_SANDBOX) {
+        game->career.Reset();
+        MtGameSetDifficulty(game, game->career.difficulty);
+    }
+    MtGameStartVenue(game);
+    return true;
+}
+
+bool MtGameStartVenue(MtGame* game) {
+    if (!game) return false;
+    MtGameHost* host = MtGameGetHost();
+    if (!game->scriptPath[0])
+        DbgPrintf(DBG_GENERAL, "MtGameStartVenue: no venue script\n");
+    else if (host)
+        host->RunScriptFile((host->DataFolder() + game->scriptPath).c_str());
+    if (!EntIsLive(game)) return true; // the script ended the game
+    MtGameApplyPrefs(game);
+    game->carnyCounter = 0;
+    return true;
+}
+
+// ---- hiring ----
+
+void MtGameHireCarny(MtGame* game) {
+    if (!game) return;
+    ENTBASE* generator = game->RubeGen();
+    if (!generator) return;
+    ENTBASE* carny = EntCreateChild("Carny", generator);
+    if (!carny) {
+        DbgPrintf(DBG_GENERAL, "MtGameHireCarny: no carny made (class Carny)\n");
+        return;
+    }
+    char name[ENTBASE::NAME_LEN_MAX + 1];
+    std::snprintf(name, sizeof name, "Carny %i", game->carnyCounter);
+    carny->SetName(name);
+    if (game->carnyCounter < INT32_MAX) ++game->carnyCounter;
+    VECTOR3 pos = {};
+    if (MtGameRubeGenSpawnPosition(generator, &pos)) carny->SetPos(&pos);
+    carny->Start();
+}
+
+// ---- walks ----
+
+void MtGameSumAttrValue(ENTBASE* entity, int32_t* sum) {
+    if (!sum) return;
+    auto visit = [sum](ENTBASE* e) {
+        if (IsType(e, "AttrBase")) *sum = MoneyAdd(*sum, MtGameAttrValue(e));
+        return true;
+    };
+    Walk(entity, visit);
+}
+
+void MtGameForEachAttr(ENTBASE* entity) {
+    auto visit = [](ENTBASE* e) {
+        if (IsType(e, "AttrBase")) MtGameAttrStartOfDay(e);
+        return true;
+    };
+    Walk(entity, visit);
+}
+
+void MtGameRemovePatrons(ENTBASE* entity) {
+    auto visit = [](ENTBASE* e) {
+        if (!IsType(e, "Rube1")) return true;
+        EntDestroyTree(e);
+        return false;
+    };
+    Walk(entity, visit);
+}
