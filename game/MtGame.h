@@ -26,6 +26,9 @@ enum : int { GE_HOURLY = 28, GE_END_OF_DAY = 29 };
 enum : uint32_t { MKT_BILLS = 0x1, MKT_PAPER = 0x2, MKT_RADIO = 0x4, MKT_TV = 0x8 };
 
 enum { MTGAME_FONTS = 6, MTGAME_PATH_MAX = 260 };
+// The cash a new game starts with, in cents ($10,000): a new sandbox keeps it, a career's day
+// starts from the career's own.
+enum : int32_t { MTGAME_NEW_GAME_CASH = 1000000 };
 
 // The patron draw distance shared by every patron, in world units: "patronVisDist" x 512.
 extern float g_patronDrawDistance;
@@ -125,6 +128,10 @@ void MtGamePause(MtGame* game);
 // false when the venue script could not run: no name, no host, a file that did not load, or an
 // error before the script's first wait.
 bool MtGameNewGame(MtGame* game);
+// The cash the venue screens show before a game starts: the career's in a career, else the cash
+// a new sandbox starts with (whatever sandbox was loaded before; a loaded one skips those
+// screens).
+int32_t MtGameSetupCash(const MtGame* game);
 bool MtGameStartVenue(MtGame* game);
 void MtGameHireCarny(MtGame* game);
 void MtGameSumAttrValue(ENTBASE* entity, int32_t* sum);

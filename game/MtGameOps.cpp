@@ -1,6 +1,7 @@
 // The game object's operations for the menus: venue, preferences, difficulty and ranks, a new
 // game and its venue script, hiring, and the walks over attractions and patrons.
 #include "engine/DebugLog.h"
+#include "engine/EntIniLoader.h"
 #include "game/Money.h"
 #include "game/MtGame.h"
 #include "game/MtGameHost.h"
@@ -138,7 +139,7 @@ const char16_t* MtGameRankName(MtGame* game, int value) {
 
 bool MtGameNewGame(MtGame* game) {
     if (!game) return false;
-    game->cash = 1000000;
+    game->cash = MTGAME_NEW_GAME_CASH;
     game->onDeposit = 0;
     if (game->mode == MTGAME_SANDBOX) {
         game->career.Reset();
@@ -147,12 +148,20 @@ bool MtGameNewGame(MtGame* game) {
     return MtGameStartVenue(game);
 }
 
+int32_t MtGameSetupCash(const MtGame* game) {
+    if (!game) return 0;
+    return game->mode == MTGAME_CAREER ? game->career.cash : MTGAME_NEW_GAME_CASH;
+}
+
 bool MtGameStartVenue(MtGame* game) {
     if (!game) return false;
     MtGameHost* host = MtGameGetHost();
     // The world loader waits for the world only when the script really ran: a missing or broken
     // script would otherwise leave the player on the loading screen for ever.
     bool ran = false;
+    // The script builds a new world and opens its first day: nothing of a day closed in the
+    // world before is carried into it.
+    MtGameForgetDay(game);
     if (!game->scriptPath[0])
         DbgPrintf(DBG_GENERAL, "MtGameStartVenue: no venue script\n");
     else if (!host)
@@ -178,10 +187,18 @@ void MtGameHireCarny(MtGame* game) {
         DbgPrintf(DBG_GENERAL, "MtGameHireCarny: no carny made (class Carny)\n");
         return;
     }
+    // A loaded carnival brings its carnies' names back while the counter starts again at 0: a
+    // name already standing is passed over, so that no two carnies share a saved section.
+    ENTBASE* root = EntGetRoot(game);
     char name[ENTBASE::NAME_LEN_MAX + 1];
-    std::snprintf(name, sizeof name, "Carny %i", game->carnyCounter);
+    do {
+        std::snprintf(name, sizeof name, "Carny %i", game->carnyCounter);
+        if (game->carnyCounter < INT32_MAX) ++game->carnyCounter;
+    } while (EntTreeFindName(root, name) && game->carnyCounter < INT32_MAX);
     carny->SetName(name);
-    if (game->carnyCounter < INT32_MAX) ++game->carnyCounter;
+    // Hired staff are part of the carnival the player built, as placed attractions are: saved
+    // with them in a sandbox or layout, and loaded with them.
+    EntSetSourceFile(carny, ENT_SAVEGAME);
     // Without a spawn point the answer is false but the position is the generator's own: the
     // carny starts there either way, never at the origin.
     VECTOR3 pos = {};

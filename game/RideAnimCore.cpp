@@ -103,7 +103,9 @@ int RideAnimCore::Init(AttrInfo* type, const char* folder, RideAnimOwner* owner)
 void RideAnimCore::Tick(float seconds) {
     if (runState != RIDE_BROKEN && runState != RIDE_CLOSED) stateTime += seconds;
     RideAnimStateUpdate(this, seconds);
-    UpdateWear(seconds);
+    // From the day's close to the next start the equipment keeps the worth the summary gave it:
+    // the next day opens on exactly that value.
+    if (!MtGameDaySettled(attraction ? attraction->RideGame() : nullptr)) UpdateWear(seconds);
 }
 
 void RideAnimCore::Draw(const Mat4*) {}

@@ -27,7 +27,8 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std:
 // How to play, in the words and keys of the road through the menus.
 const SlidePage kHelpPages[3] = {
     {"Starting a carnival",
-     {"Sandbox gives you unlimited money; Career starts a career with a name and a difficulty.",
+     {"Sandbox starts you with $10,000 and lets you go on building when it runs out (what "
+      "was not paid for is no profit); Career starts a career with a name and a difficulty.",
       "Choose a venue and Next; a locked venue shows the rank that opens it.",
       "Set the ticket price, the advertising (bills, newspaper, radio, TV) and the free "
       "tickets, then Start. Enter (or OK) closes the venue's welcome.",

@@ -77,6 +77,8 @@ void AttrBase::RideSetSoundVolume(float volume) {
 
 bool AttrBaseRepairStep(AttrBase* attr, float amount) {
     if (!attr || attr->repair >= 1.0f) return false;
+    // The summary's returns hold until the next day opens: the repair waits for it, unfinished.
+    if (MtGameDaySettled(AttrClassGame())) return true;
     attr->repair -= amount;
     if (attr->repair > 0.0f) return true;
     attr->repair = 0.0f;

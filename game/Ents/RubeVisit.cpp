@@ -354,7 +354,9 @@ void RubeVisitRideOver(Rube1* p, AttrBase* attr) {
     } else {
         const float trash = p->needs.level[RUBE_TRASH];
         p->needs.Satisfy(info->needs);
-        if (info->needs[NEED_TRASH] > 0.25f) {
+        // A bin takes no rubbish once the day's money is settled (a patron leaving after the
+        // close): its fill is its worth, which the summary's returns hold until the next day.
+        if (info->needs[NEED_TRASH] > 0.25f && !MtGameDaySettled(p->Game())) {
             // A bin fills by the rubbish it takes; "winningOdds" is its size (1 when not above 0,
             // so that no division by 0 fills it with a NaN).
             const float size = info->winningOdds > 0 ? (float)info->winningOdds : 1.0f;

@@ -65,28 +65,34 @@ int MenuEndOfDay::Create(EntNode* n) {
     MenuKitDimBackground(this);
     MenuKitLargePanelHeader(512.0f, 428.0f, u"End Of Day Summary", this);
     if (g) {
-        // The returns are those noted when the day closed: Save and Exit adds the same.
+        // The lines read as they are labelled: Ending - Starting - deposits + returns = PROFIT.
+        // The returns are those noted when the day closed (Save and Exit adds the same); the
+        // deposits are what the returns give back that the day's cash did not pay for: the
+        // equipment standing when the day began, at the previous summary's returns, and any
+        // deposit placed on credit once the cash had run out.
         const int64_t start = g->career.cash;
         const int64_t end = g->cash;
+        const int64_t deposits = MtGameDayDeposits(g);
         const int64_t returns = MtGameDayReturns(g);
-        // Not cash - start + returns: that would count every attraction standing since an
-        // earlier day as this day's return again. So from the second day on the five lines
-        // need not add up on screen.
         const int64_t profit = MtGameDayProfit(g);
+        // Each line is cut to whole dollars apart: the profit is shown as the lines shown add
+        // up, so a player's sum of them is the figure printed.
+        const int64_t shown = Dollars(end) - Dollars(start) - Dollars(deposits) + Dollars(returns);
         Line(u"Starting Cash: $%i", start, 300.0f, this);
         Line(u"Ending Cash: $%i", end, 324.0f, this);
-        Line(u" - deposits: $%i", g->onDeposit, 348.0f, this);
+        Line(u" - deposits: $%i", deposits, 348.0f, this);
         Line(u" + deposit returns: $%i", returns, 372.0f, this);
-        Line(profit > 0 ? u" PROFIT: $%i" : u" LOSS: $%i", profit, 396.0f, this);
-        DbgPrintf(DBG_GENERAL, "MenuEndOfDay: start %i end %i deposits %i returns %i\n",
-                  static_cast<int>(start), static_cast<int>(end), static_cast<int>(g->onDeposit),
+        Line(shown > 0 ? u" PROFIT: $%i" : u" LOSS: $%i", shown * 100, 396.0f, this);
+        DbgPrintf(DBG_GENERAL, "MenuEndOfDay: start %i end %i deposits %lld returns %i\n",
+                  static_cast<int>(start), static_cast<int>(end), (long long)deposits,
                   static_cast<int>(returns));
         const MtGameDayAccount& day = g->day;
         DbgPrintf(DBG_GENERAL,
-                  "MenuEndOfDay: sales %lld costs %lld deposits paid %lld refunds %lld value at "
-                  "the start %i profit %lld\n",
+                  "MenuEndOfDay: sales %lld costs %lld deposits paid %lld unpaid %lld refunds "
+                  "%lld value at the start %i profit %lld\n",
                   (long long)day.sales, (long long)day.costs, (long long)day.deposits,
-                  (long long)day.refunds, static_cast<int>(day.startValue), (long long)profit);
+                  (long long)day.unpaid, (long long)day.refunds, static_cast<int>(day.startValue),
+                  (long long)profit);
     } else {
         DbgPrintf(DBG_GENERAL, "MenuEndOfDay: no game object\n");
     }

@@ -133,11 +133,10 @@ int MenuMidwaySelector::Create(EntNode* n) {
     MenuKitButtonBack(MIDWAY_BACK, 180.0f, 636.0f, this);
     MenuKitButtonUp(MIDWAY_UP, 65.0f, 212.0f, this);
     MenuKitButtonDown(MIDWAY_DOWN, 65.0f, 600.0f, this);
+    // A sandbox shows the cash it will start with: its counter counts down from there and stops
+    // at $0, so "unlimited" would promise what it does not do.
     char16_t cash[64];
-    if (mt && mt->mode == MTGAME_CAREER)
-        WideFormat(cash, 64, u"Cash: $%i", mt->career.cash / 100);
-    else
-        WideFormat(cash, 64, u"Cash: unlimited");
+    WideFormat(cash, 64, u"Cash: $%i", mt ? MtGameSetupCash(mt) / 100 : 0);
     MenuKitTextCentred(cash, 512.0f, 620.0f, this);
 
     LinkCtlNav(MIDWAY_NEXT, MIDWAY_DOWN, MIDWAY_UP, MIDWAY_BACK, MIDWAY_BACK);

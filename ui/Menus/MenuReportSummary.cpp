@@ -38,7 +38,9 @@ int MenuReportSummary::Create(EntNode* n) {
         Line(text, 340.0f, this);
         WideFormat(text, kLine, u"Current Cash: $%i", Dollars(mtGame->cash));
         Line(text, 380.0f, this);
-        WideFormat(text, kLine, u"On Deposit: $%i", Dollars(mtGame->onDeposit));
+        // What the equipment standing would give back, as the end-of-day summary's deposit
+        // returns name it: the deposits placed, less what wear has taken.
+        WideFormat(text, kLine, u"On Deposit: $%i", Dollars(MtGameDayReturns(mtGame)));
         Line(text, 420.0f, this);
         // The rank is the one the day started with: what the player earns today counts tomorrow.
         const char16_t* rank = u"";

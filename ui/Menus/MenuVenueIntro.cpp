@@ -22,9 +22,10 @@ constexpr const char16_t* kCareerText =
     u"loosing your deposit.  You can save your layout at any time, but any profit or loss for "
     u"the day can only be saved when the carnival closes at night.";
 constexpr const char16_t* kSandboxText =
-    u"You have unlimited money and unlimited time to build the best carnival you can at this "
-    u"venue.  You can save your layout at any time, but any profit or loss for the day can only "
-    u"be saved when the carnival closes at night.";
+    u"You start with $10,000 and have unlimited time to build the best carnival you can at this "
+    u"venue.  When your cash runs out you can go on building, but what you could not pay for is "
+    u"not counted as profit.  You can save your layout at any time, but any profit or loss for "
+    u"the day can only be saved when the carnival closes at night.";
 constexpr const char16_t* kTips =
     u"- Start setting up your carnival at any time\n- When ready, press START to open the "
     u"carnival\n- Daily venue rental and promotions will be deducted from your total.\n\n- Be "

@@ -112,7 +112,8 @@ int MenuVenueSetup::Create(EntNode* n) {
     promotionsText = MenuKitText(u"Promotions:", kRightColumnX, 528.0f, this);
     totalText = MenuKitText(u"DAILY COST:", kRightColumnX, 552.0f, this);
     UpdateCosts();
-    WideFormat(line, 64, u"Cash: $%i", mtGame ? Dollars(mtGame->career.cash) : 0);
+    // A new sandbox's own cash, not that of a sandbox loaded before (kept in the career record).
+    WideFormat(line, 64, u"Cash: $%i", mtGame ? Dollars(MtGameSetupCash(mtGame)) : 0);
     MenuKitTextCentred(line, 512.0f, 620.0f, this);
 
     if (mtGame) {

@@ -52,9 +52,10 @@ const char16_t* const kCareerText =
     u"loosing your deposit.  You can save your layout at any time, but any profit or loss for the "
     u"day can only be saved when the carnival closes at night.";
 const char16_t* const kSandboxText =
-    u"You have unlimited money and unlimited time to build the best carnival you can at this "
-    u"venue.  You can save your layout at any time, but any profit or loss for the day can only "
-    u"be saved when the carnival closes at night.";
+    u"You start with $10,000 and have unlimited time to build the best carnival you can at this "
+    u"venue.  When your cash runs out you can go on building, but what you could not pay for is "
+    u"not counted as profit.  You can save your layout at any time, but any profit or loss for "
+    u"the day can only be saved when the carnival closes at night.";
 const char16_t* const kFailedText =
     u"The venue's world could not be built.\nSee Debug.txt for the reason.";
 } // namespace

@@ -127,7 +127,7 @@ TEST(DayFiguresChangeDetector, TheShippedVenueWithTwoCarniesForSeedTwo) {
 TEST(DayFiguresChangeDetector, ACrowdOfThreeHundredOverSixtyAttractionsForSeedOne) {
     WholeDay d(1);
     SetUpCrowdDay(&d, 300);
-    ExpectFigures(RunDay(&d), 100778038, 302, 724, 0xc0e66918ef6693ffull);
+    ExpectFigures(RunDay(&d), 100778038, 302, 724, 0x6225623f93b01a6bull);
 }
 
 TEST(HeavyDayFiguresChangeDetector, ACrowdOfTwoThousandOverSixtyAttractionsForSeedThree) {

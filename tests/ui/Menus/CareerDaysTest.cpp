@@ -1,9 +1,12 @@
 // A career of three days in one run, through the real screens and the game's frame: a new
 // career from the main menu, the default venue by the selector, set-up and world loader, stands
-// bought from the catalogue and placed by a click on days 1 and 2, Run Another Day twice, then
-// Save and Exit. Each summary must hold the day's money as it was: its profit the change in cash
-// and standing value, its figures those the HUD shows, the next day starts from and the career
-// file keeps, and the cash the sum of what the day booked.
+// and a trash can bought from the catalogue and placed by a click on days 1 and 2 (a worn stand
+// loses worth by the hour), a carny hired on day 2, Run Another Day twice, then Save and Exit. Each
+// summary must read as it is labelled, Ending - Starting - deposits + returns = PROFIT, with the
+// deposits the worth standing when the day began: the previous summary's returns, unchanged in
+// between. So each day's profit is (E + R) - (the previous summary's E + R). Its figures are those
+// the HUD shows, the next day starts from and the career file keeps, and the cash is the sum of
+// what the day booked.
 #include "tests/harness/UiHarness.h"
 
 #include "engine/EntTree.h"
@@ -18,7 +21,12 @@
 #include "ui/Menus/MenuEndOfDay.h"
 #include "ui/Menus/MenuEquipResource.h"
 #include "ui/Menus/MenuGameRunning.h"
+#include "ui/Menus/MenuInGame.h"
+#include "ui/Menus/MenuLoadList.h"
+#include "ui/Menus/MenuReportBase.h"
 #include "ui/Menus/MenuReportHourly.h"
+#include "ui/Menus/MenuReports.h"
+#include "ui/Menus/MenuSaveDialog.h"
 #include "ui/StaticText.h"
 
 #include <SDL.h>
@@ -30,6 +38,7 @@
 namespace {
 
 constexpr int kHotDogStand = 2; // the shipped stand whose $2.50 an hour lost its cents
+constexpr int kTrashCan = 12;   // fills as patrons use it: its worth falls within a day
 constexpr int kTicketBooth = 23;
 
 // What the test saw of one day, in cents.
@@ -152,11 +161,68 @@ class CareerDaysTest : public UiTest {
         FAIL() << "no free ground for the chosen type";
     }
 
-    void ToDayStart(Day* day) {
+    // The attraction of that type standing under "First", or null.
+    AttrBase* Placed(int type) {
+        ENTBASE* first = EntTreeFindName(app.GetRoot(), "First");
+        for (EntNode* n = first ? first->node->firstChild : nullptr; n; n = n->next)
+            if (auto* a = dynamic_cast<AttrBase*>(n->object);
+                a && n->deleteCount == 0 && a->type == type)
+                return a;
+        return nullptr;
+    }
+
+    // `before`: the summary the day follows (null on the first day).
+    void ToDayStart(Day* day, const Day* before) {
         MtGame* game = Game();
         day->start = game->cash;
         day->startValue = Standing();
         EXPECT_EQ(game->cash, game->career.cash) << "the day's cash is not its start-of-day cash";
+        if (before) {
+            EXPECT_EQ(day->startValue, before->returns)
+                << "the equipment's worth changed between the summary and the next day's start";
+        }
+    }
+
+    // Reports, Employees, Hire `hires` times: the names the report lists, then OK.
+    std::vector<std::string> Employees(int hires) {
+        std::vector<std::string> names;
+        Click(hud->FindCtl(HUD_REPORTS));
+        Menu3Base* hub = Shown("MenuReports");
+        EXPECT_NE(hub, nullptr) << "Reports opened no hub";
+        if (!hub) return names;
+        Click(hub->FindCtl(REPORTS_EMPLOYEES));
+        auto* report = dynamic_cast<MenuReportBase*>(Shown("MenuReportEmployees"));
+        EXPECT_NE(report, nullptr);
+        if (!report) return names;
+        for (int i = 0; i < hires; ++i)
+            Click(report->FindCtl(REPORT_EXTRA));
+        Step();
+        for (const ReportCellReader::Cell& c : ReportCells(report).cells)
+            if (c.x == 160.0f && c.colour == kReportRowColour) names.push_back(Narrow(c.text));
+        Click(report->FindCtl(REPORT_OK));
+        EXPECT_TRUE(hud->active) << "the report did not give the HUD back";
+        return names;
+    }
+
+    // Escape, Save Layout under the name typed as the player types it, OK, Resume.
+    void SaveLayout(const char* name) {
+        MouseMove(700, 600);
+        Step();
+        Tap(SDL_SCANCODE_ESCAPE);
+        Menu3Base* pause = Shown("InGameMenu");
+        ASSERT_NE(pause, nullptr) << "Escape opened no pause menu";
+        Click(pause->FindCtl(INGAME_SAVE));
+        auto* dialog = dynamic_cast<MenuSaveDialog*>(Shown("MenuLayoutSave"));
+        ASSERT_NE(dialog, nullptr) << "a career's Save Layout opened no layout dialog";
+        Tap(SDL_SCANCODE_RETURN); // the field has the focus: Enter edits it
+        TypeText(name);
+        Step();
+        Tap(SDL_SCANCODE_RETURN);
+        Click(dialog->FindCtl(SAVE_OK));
+        Step();
+        ASSERT_EQ(Shown("MenuLayoutSave"), nullptr) << "the layout was not saved";
+        Click(pause->FindCtl(INGAME_RESUME));
+        ASSERT_TRUE(hud->active);
     }
 
     // Start, 8X, and frames of 8 game-clock seconds until the hour (or the day's end); the first
@@ -188,8 +254,9 @@ class CareerDaysTest : public UiTest {
         frameMs = 20;
     }
 
-    // The debug row's End Day, then the summary: its five lines against what the day did.
-    MenuEndOfDay* EndDay(Day* day) {
+    // The debug row's End Day, then the summary: its five lines against what the day did and
+    // the summary before it (null on the first day).
+    MenuEndOfDay* EndDay(Day* day, const Day* before) {
         MtGame* game = Game();
         if (!game->dayOver) {
             Ctl3Base* endDay = hud->FindCtl(HUD_END_DAY);
@@ -209,7 +276,7 @@ class CareerDaysTest : public UiTest {
         if (!summary) return nullptr;
         day->end = game->cash;
         day->returns = Standing();
-        ExpectFigures(summary, *day);
+        ExpectFigures(summary, *day, before);
         // The crowd goes on leaving behind the summary at the day's speed: nothing it does may
         // move the money the summary shows.
         frameMs = 1000;
@@ -217,12 +284,15 @@ class CareerDaysTest : public UiTest {
         frameMs = 20;
         Step(30);
         EXPECT_EQ(game->cash, day->end) << "the day's money changed after its summary";
-        EXPECT_EQ(Narrow(hud->cashText->label), "$" + Dollars(day->end))
+        EXPECT_EQ(Standing(), day->returns)
+            << "the equipment's worth changed behind the summary: the next day would open on "
+               "another value than its returns";
+        EXPECT_EQ(Narrow(hud->cashText->label), std::string("$") + Dollars(day->end))
             << "the HUD's cash is not the summary's Ending Cash";
         return summary;
     }
 
-    void ExpectFigures(MenuEndOfDay* summary, const Day& day) {
+    void ExpectFigures(MenuEndOfDay* summary, const Day& day, const Day* before) {
         std::vector<std::string> lines;
         for (EntNode* c = summary->node->firstChild; c; c = c->next)
             if (auto* text = dynamic_cast<StaticText*>(c->object))
@@ -230,14 +300,23 @@ class CareerDaysTest : public UiTest {
         ASSERT_GE(lines.size(), 5u);
         lines.erase(lines.begin(), lines.end() - 5);
         MtGame* game = Game();
-        const int64_t profit =
-            int64_t(day.end) + day.returns - (int64_t(day.start) + day.startValue);
-        EXPECT_EQ(lines[0], "Starting Cash: $" + Dollars(day.start));
-        EXPECT_EQ(lines[1], "Ending Cash: $" + Dollars(day.end));
-        EXPECT_EQ(lines[2], " - deposits: $" + Dollars(game->onDeposit));
-        EXPECT_EQ(lines[3], " + deposit returns: $" + Dollars(day.returns));
-        EXPECT_EQ(lines[4], std::string(profit > 0 ? " PROFIT: $" : " LOSS: $") + Dollars(profit))
-            << "the profit is not the day's change in cash and standing value";
+        // Whole dollars as each line shows them; the deposits are the worth that stood when the
+        // day began (none on the first day, whose equipment was all bought that day).
+        const int64_t start = day.start / 100, end = day.end / 100, returns = day.returns / 100;
+        const int64_t deposits = (before ? before->returns : 0) / 100;
+        const int64_t profit = end - start - deposits + returns;
+        EXPECT_EQ(lines[0], "Starting Cash: $" + std::to_string(start));
+        EXPECT_EQ(lines[1], "Ending Cash: $" + std::to_string(end));
+        EXPECT_EQ(lines[2], " - deposits: $" + std::to_string(deposits))
+            << "the deposits are not the worth standing when the day began";
+        EXPECT_EQ(lines[3], " + deposit returns: $" + std::to_string(returns));
+        EXPECT_EQ(lines[4],
+                  std::string(profit > 0 ? " PROFIT: $" : " LOSS: $") + std::to_string(profit))
+            << "the five lines do not add up as they are labelled";
+        if (before) {
+            EXPECT_EQ(profit, end + returns - (before->end / 100 + before->returns / 100))
+                << "the profit is not the change in cash and returns since the last summary";
+        }
         // What the day booked, event by event, adds up to its cash: nothing moved it unbooked.
         const MtGameDayAccount& booked = game->day;
         EXPECT_EQ(int64_t(day.end), int64_t(day.start) + booked.sales - booked.costs -
@@ -262,7 +341,7 @@ class CareerDaysTest : public UiTest {
                   std::string::npos)
             << "the career file holds other than the Ending Cash and the deposits";
         Step(60);
-        EXPECT_EQ(Narrow(hud->cashText->label), "$" + Dollars(ended.end));
+        EXPECT_EQ(Narrow(hud->cashText->label), std::string("$") + Dollars(ended.end));
     }
 
     MenuGameRunning* hud = nullptr;
@@ -276,11 +355,16 @@ TEST_F(CareerDaysTest, ThreeDaysAddUpFromTheSummaryToTheHudTheNextDayAndTheCaree
     ASSERT_FALSE(HasFatalFailure());
     MtGame* game = Game();
 
-    // Day 1, played to its closing: a ticket booth and a hot dog stand, then the whole day.
+    // Day 1, played to its closing: a ticket booth, a hot dog stand and a trash can, then the
+    // whole day.
     Day one;
-    ToDayStart(&one);
+    ToDayStart(&one, nullptr);
     EXPECT_EQ(one.startValue, 0);
     Choose(EQUIP_UTILITY, kTicketBooth);
+    ASSERT_FALSE(HasFatalFailure());
+    PlaceChosen(&one);
+    ASSERT_FALSE(HasFatalFailure());
+    Choose(EQUIP_UTILITY, kTrashCan);
     ASSERT_FALSE(HasFatalFailure());
     PlaceChosen(&one);
     ASSERT_FALSE(HasFatalFailure());
@@ -288,6 +372,11 @@ TEST_F(CareerDaysTest, ThreeDaysAddUpFromTheSummaryToTheHudTheNextDayAndTheCaree
     ASSERT_FALSE(HasFatalFailure());
     PlaceChosen(&one);
     ASSERT_FALSE(HasFatalFailure());
+    // The stand has seen long use: worn past half, its worth falls with every hour it stands
+    // (three of the test's days would not wear a new one that far).
+    AttrBase* stand = Placed(kHotDogStand);
+    ASSERT_NE(stand, nullptr);
+    stand->repair = 0.7f;
     Play(99.0f);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(game->dayOver, 1) << "the day did not reach its closing";
@@ -298,34 +387,43 @@ TEST_F(CareerDaysTest, ThreeDaysAddUpFromTheSummaryToTheHudTheNextDayAndTheCaree
     EXPECT_EQ(price, "2.50");
     EXPECT_NE(titleLine.find("$" + price + "/hr"), std::string::npos)
         << "the catalogue says \"" << titleLine << "\", the hourly report " << reportCost;
-    MenuEndOfDay* summary = EndDay(&one);
+    MenuEndOfDay* summary = EndDay(&one, nullptr);
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_LT(one.returns, one.depositsPlaced) << "nothing wore: the summaries check no wear";
     RunAnotherDay(summary, one);
     ASSERT_FALSE(HasFatalFailure());
 
-    // Day 2: the stand of day 1 stands from the start; a second stand, and the day ended
-    // early, its crowd still about.
+    // Day 2: the stand of day 1 stands from the start; a carny to empty the can, a second
+    // stand, and the day ended early, its crowd still about.
     Day two;
-    ToDayStart(&two);
+    ToDayStart(&two, &one);
     EXPECT_EQ(two.start, one.end);
     EXPECT_GT(two.startValue, 0) << "the first day's stand is worth nothing";
+    EXPECT_EQ(Employees(1), std::vector<std::string>{"Carny 0"});
+    // A layout keeps the carnival the player took on, staff with attractions.
+    SaveLayout("Staff");
+    ASSERT_FALSE(HasFatalFailure());
+    char layout[1024];
+    ASSERT_TRUE(MtGameLayoutPath(game, layout, sizeof layout, "Staff"));
+    EXPECT_NE(ReadTextFile(layout).find("\nclass=Carny\n"), std::string::npos)
+        << "the layout holds no carny";
     Choose(EQUIP_FOOD, 0);
     ASSERT_FALSE(HasFatalFailure());
     PlaceChosen(&two);
     ASSERT_FALSE(HasFatalFailure());
     Play(14.0f);
     ASSERT_FALSE(HasFatalFailure());
-    summary = EndDay(&two);
+    summary = EndDay(&two, &one);
     ASSERT_FALSE(HasFatalFailure());
     RunAnotherDay(summary, two);
     ASSERT_FALSE(HasFatalFailure());
 
     // Day 3, ended at once: rent and no takings is a loss, whatever stands from before.
     Day three;
-    ToDayStart(&three);
+    ToDayStart(&three, &two);
     Play(0.0f);
     ASSERT_FALSE(HasFatalFailure());
-    summary = EndDay(&three);
+    summary = EndDay(&three, &two);
     ASSERT_NE(summary, nullptr);
     EXPECT_LE(int64_t(three.end) + three.returns, int64_t(three.start) + three.startValue)
         << "a day without takings made a profit";
@@ -342,4 +440,28 @@ TEST_F(CareerDaysTest, ThreeDaysAddUpFromTheSummaryToTheHudTheNextDayAndTheCaree
         << "the file is not the summary's Ending Cash + deposit returns:\n"
         << file;
     EXPECT_NE(file.find("\ndaysRun=3\n"), std::string::npos) << file;
+
+    // Next, the same venue, its set-up, and the layout saved on day 2: its carny comes back
+    // with its attractions.
+    Click(career->FindCtl(0));
+    ASSERT_NE(Shown("MidwaySelector"), nullptr);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    ASSERT_NE(Shown("MenuVenueSetup"), nullptr);
+    Tap(SDL_SCANCODE_RETURN);
+    auto* layouts = dynamic_cast<MenuLoadList*>(Shown("MenuLoadLayout"));
+    ASSERT_NE(layouts, nullptr);
+    ASSERT_EQ(layouts->entries.size(), 2u);
+    ASSERT_STREQ(layouts->entries[1].name, "Staff");
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    for (int i = 0; i < 10 && !Shown("MenuVenueIntro"); ++i)
+        Step();
+    ASSERT_NE(Shown("MenuVenueIntro"), nullptr) << "the layout opened no HUD:" << MenuNames();
+    Tap(SDL_SCANCODE_RETURN);
+    hud = dynamic_cast<MenuGameRunning*>(Shown("MenuGameRunning"));
+    ASSERT_NE(hud, nullptr);
+    EXPECT_NE(Placed(kHotDogStand), nullptr) << "the layout's attractions did not come back";
+    EXPECT_EQ(Employees(0), std::vector<std::string>{"Carny 0"})
+        << "the layout's carny did not come back";
 }

@@ -213,7 +213,7 @@ TEST_F(InGameScreensTest, TheVenueIntroNamesTheVenueAndModeAndOkGivesTheHudBack)
         const char* suffix;
         const char* opening;
     } const cases[] = {
-        {MTGAME_SANDBOX, " - Sandbox Mode", "You have unlimited money and unlimited time"},
+        {MTGAME_SANDBOX, " - Sandbox Mode", "You start with $10,000 and have unlimited time"},
         {MTGAME_CAREER, " - Career Mode", "Use your money wisely"}};
     for (const Case& c : cases) {
         game->mode = c.mode;

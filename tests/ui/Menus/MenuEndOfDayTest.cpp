@@ -48,15 +48,24 @@ TEST_F(MenuEndOfDayTest, TheFiguresShowTheDaysMoney) {
               std::string::npos);
     EntDestroyTree(eod);
 
-    // No difference is a loss of 0; cents are cut toward zero.
+    // No difference is a loss of 0. The deposits are not those placed but the worth the day
+    // opened on, cut toward zero as every line is, and the profit is the lines as shown.
     Game()->cash = 100000;
     Game()->onDeposit = 199;
     eod = OpenSummary();
     texts = Texts(eod);
     ASSERT_GE(texts.size(), 5u);
     EXPECT_EQ(texts.back(), u" LOSS: $0");
-    EXPECT_EQ(texts[texts.size() - 3], u" - deposits: $1");
+    EXPECT_EQ(texts[texts.size() - 3], u" - deposits: $0");
     EntDestroyTree(eod);
+    Game()->day.startValue = 199;
+    eod = OpenSummary();
+    texts = Texts(eod);
+    ASSERT_GE(texts.size(), 5u);
+    EXPECT_EQ(texts[texts.size() - 3], u" - deposits: $1");
+    EXPECT_EQ(texts.back(), u" LOSS: $-1") << "1000 - 1000 - 1 + 0, as the lines read";
+    EntDestroyTree(eod);
+    Game()->day.startValue = 0;
 
     // An attraction's value comes back: cash = start still makes a profit of it.
     AttrBase* attr = MakeAttr(0, 0.625f);

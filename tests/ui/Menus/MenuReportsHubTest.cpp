@@ -2,6 +2,7 @@
 // way back to the HUD, and a hub whose report cannot be made.
 #include "tests/ui/Menus/ReportTestWorld.h"
 
+#include "game/Ents/AttrBase.h"
 #include "game/MtGame.h"
 #include "ui/Menus/MenuReportMaint.h"
 #include "ui/Menus/MenuReportSummary.h"
@@ -138,7 +139,14 @@ TEST_F(ReportsHubTest, TheSummaryShowsMoneyAndTheRankOfTheDaysStart) {
     const int32_t* tiers = game->gameVals.tierAchievement;
     game->career.cash = tiers[1] + 12345; // the start of the day: tier 1
     game->cash = tiers[3] + 100;          // today's takings reach the top tier
+    // On deposit: what the equipment standing gives back, as the end-of-day summary's returns
+    // say, not the full deposits paid for it.
     game->onDeposit = 98765;
+    AttrBase* worn = MakeAttr(0, 0.625f);
+    ASSERT_NE(worn, nullptr);
+    worn->inert = false;
+    const int32_t worth = AttrBaseValue(worn);
+    ASSERT_LT(worth, worn->info->deposit) << "a quarter worn off";
     MtGameSetTimerScale(game, 2.0f);
     Menu3Base* summary = MenuReportSummaryOpen(Menus(), hud);
     ASSERT_NE(summary, nullptr);
@@ -154,7 +162,7 @@ TEST_F(ReportsHubTest, TheSummaryShowsMoneyAndTheRankOfTheDaysStart) {
     EXPECT_TRUE(has(u"Ada's Midway"));
     EXPECT_TRUE(has(u"Cash Before Today: $" + dollars(tiers[1] + 12345)));
     EXPECT_TRUE(has(u"Current Cash: $" + dollars(tiers[3] + 100)));
-    EXPECT_TRUE(has(u"On Deposit: $987"));
+    EXPECT_TRUE(has(u"On Deposit: $" + dollars(worth)));
     EXPECT_TRUE(has(u"Current Rank: " + std::u16string(game->gameVals.tierName[1])))
         << "the rank follows the cash at the start of the day";
     EXPECT_TRUE(has(u"Next rank at: $" + dollars(tiers[2])));

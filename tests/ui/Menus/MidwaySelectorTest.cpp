@@ -36,7 +36,7 @@ TEST_F(MidwaySelectorTest, SandboxModeShowsEveryVenueAndScrollsThroughFive) {
     MenuMidwaySelector* sel = Open();
     ASSERT_TRUE(sel);
     EXPECT_EQ(sel->venueCount, 5);
-    EXPECT_TRUE(VenueHasLabel(sel, u"Cash: unlimited"));
+    EXPECT_TRUE(VenueHasLabel(sel, u"Cash: $10000")) << "a new sandbox's cash, not unlimited";
     EXPECT_TRUE(Ctl3IsFocused(sel->FindCtl(MIDWAY_BACK))) << "the focus starts on Back";
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Title(i), TitleOf(i)) << "rent 10099 cents shows as whole dollars, truncated";

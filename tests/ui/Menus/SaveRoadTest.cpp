@@ -1,15 +1,20 @@
 // A sandbox day saved and played again on the default venue through the real screens: placed
 // through the HUD, ended from its debug row, saved from the end of the day under a typed name,
 // loaded from the main menu's sandbox road, and saved once more from the pause menu; the two
-// files must hold the same entities.
+// files must hold the same entities. Then the sandbox's staff and money on the same roads: hired
+// carnies saved, loaded and paid; a new sandbox after a loaded one showing and starting with its
+// own cash; equipment built past $0 counted as no profit.
 #include "tests/ui/Menus/HudFixture.h"
 
 #include "engine/EntTree.h"
+#include "engine/FrameClock.h"
 #include "game/AttrInfo.h"
 #include "game/Ents/AttrBase.h"
+#include "game/Ents/Carny.h"
 #include "game/GameGridCore.h"
 #include "game/MtGameSave.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/Menus/ReportTestWorld.h"
 #include "ui/EditLine.h"
 #include "ui/GraphicButton.h"
 #include "ui/Menus/HudPlacement.h"
@@ -19,8 +24,15 @@
 #include "ui/Menus/MenuInGame.h"
 #include "ui/Menus/MenuLoadList.h"
 #include "ui/Menus/MenuMain.h"
+#include "ui/Menus/MenuMidwaySelector.h"
+#include "ui/Menus/MenuPlayQuestion.h"
+#include "ui/Menus/MenuReportBase.h"
+#include "ui/Menus/MenuReports.h"
 #include "ui/Menus/MenuSandbox.h"
 #include "ui/Menus/MenuSaveDialog.h"
+#include "ui/Menus/MenuVenueSetup.h"
+#include "ui/StaticText.h"
+#include "ui/StaticTextBox.h"
 
 #include <SDL.h>
 
@@ -284,4 +296,252 @@ TEST_F(SaveRoadTest, RunAnotherDayGivesTheHudBackWithStartOfferedAndTheDayWaitin
     Step();
     Click(hud->startButton);
     EXPECT_EQ(game->dayOver, 0) << "Start did not open the next day";
+}
+
+namespace {
+
+// The road of a sandbox's money and staff: hiring through the reports, a day played at 8X to
+// its first hour, the summary's lines, and leaving a game through the pause menu.
+class SandboxRoadTest : public SaveRoadTest {
+  protected:
+    void TearDown() override {
+        if (app.clock) app.clock->capMs = 33;
+        SaveRoadTest::TearDown();
+    }
+
+    // Reports, Employees, Hire `hires` times: the names the report lists, then OK.
+    std::vector<std::string> Employees(int hires) {
+        std::vector<std::string> names;
+        Click(hud->FindCtl(HUD_REPORTS));
+        Menu3Base* hub = Shown("MenuReports");
+        EXPECT_NE(hub, nullptr) << "Reports opened no hub";
+        if (!hub) return names;
+        Click(hub->FindCtl(REPORTS_EMPLOYEES));
+        auto* report = dynamic_cast<MenuReportBase*>(Shown("MenuReportEmployees"));
+        EXPECT_NE(report, nullptr);
+        if (!report) return names;
+        for (int i = 0; i < hires; ++i)
+            Click(report->FindCtl(REPORT_EXTRA));
+        Step();
+        for (const ReportCellReader::Cell& c : ReportCells(report).cells)
+            if (c.x == 160.0f && c.colour == kReportRowColour) names.push_back(Narrow(c.text));
+        Click(report->FindCtl(REPORT_OK));
+        EXPECT_TRUE(hud->active) << "the report did not give the HUD back";
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Start, 8X, and frames of 8 game-clock seconds until the first hourly report: its rows
+    // (label and cost), then OK. The day's costs before and after that hour are kept.
+    std::map<std::string, std::string> FirstHour(int64_t* costsBefore, int64_t* costsAfter) {
+        std::map<std::string, std::string> rows;
+        MtGame* game = Game();
+        MouseMove(700, 600);
+        Step();
+        Click(hud->startButton);
+        EXPECT_EQ(game->dayOver, 0) << "Start did not open the day";
+        Click(hud->FindCtl(HUD_SPEED_8X));
+        *costsBefore = game->day.costs; // the day's rent, charged on its first frame
+        app.clock->capMs = 1000;
+        frameMs = 1000;
+        MenuReportBase* report = nullptr;
+        for (int i = 0; i < 60 && !report; ++i) {
+            Step();
+            report = dynamic_cast<MenuReportBase*>(Shown("MenuReportHourly"));
+        }
+        frameMs = 20;
+        EXPECT_NE(report, nullptr) << "no hourly report in the day's first hour";
+        if (!report) return rows;
+        *costsAfter = game->day.costs;
+        Step();
+        const ReportCellReader cells = ReportCells(report);
+        for (const ReportCellReader::Cell& c : cells.cells)
+            if (c.x == 160.0f && c.colour == kReportRowColour)
+                rows[Narrow(c.text)] = Narrow(cells.At(410, c.y));
+        Click(report->FindCtl(REPORT_OK));
+        return rows;
+    }
+
+    // Escape, Exit, OK: the main menu.
+    Menu3Base* LeaveToMainMenu() {
+        MouseMove(700, 600);
+        Tap(SDL_SCANCODE_ESCAPE);
+        Menu3Base* pause = Shown("InGameMenu");
+        EXPECT_NE(pause, nullptr) << "Escape opened no pause menu";
+        if (!pause) return nullptr;
+        Click(pause->FindCtl(INGAME_EXIT));
+        Menu3Base* confirm = Shown("InGameConfirmExit");
+        EXPECT_NE(confirm, nullptr) << "Exit asked nothing";
+        if (!confirm) return nullptr;
+        Click(confirm->FindCtl(MENU_QUESTION_OK));
+        return Shown("MainMenu");
+    }
+
+    // Sandbox, Load, the named row and Start: the HUD after its intro.
+    void LoadByScreens(Menu3Base* main, const char* name) {
+        ASSERT_NE(main, nullptr);
+        Click(main->FindCtl(MAIN_SANDBOX));
+        Menu3Base* sandbox = Shown("MenuSandbox");
+        ASSERT_NE(sandbox, nullptr);
+        Click(sandbox->FindCtl(SANDBOX_LOAD));
+        auto* list = dynamic_cast<MenuLoadList*>(Shown("MenuLoadSandbox"));
+        ASSERT_NE(list, nullptr);
+        size_t row = 0;
+        while (row < list->entries.size() && std::string(list->entries[row].name) != name)
+            ++row;
+        ASSERT_LT(row, list->entries.size()) << name << " is not listed";
+        for (size_t i = 0; i < row; ++i)
+            Tap(SDL_SCANCODE_DOWN);
+        Click(list->FindCtl(LOAD_START));
+        ASSERT_EQ(Shown("MenuLoadSandbox"), nullptr) << "Start did not load " << name;
+        PassIntro();
+    }
+
+    // The labels of a menu's static texts, in order.
+    static std::vector<std::string> Lines(ENTBASE* menu) {
+        std::vector<std::string> out;
+        for (EntNode* c = menu->node->firstChild; c; c = c->next)
+            if (auto* text = dynamic_cast<StaticText*>(c->object))
+                out.push_back(Narrow(text->label));
+        return out;
+    }
+    static bool Holds(const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+};
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST_F(SandboxRoadTest, TwoHiredCarniesAreSavedAndLoadedWithTheCarnivalAndPaidTheNextDay) {
+    StartHud(false);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(MenuGameRunningOpen(app.GetMenus()), nullptr);
+    PassIntro();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> hired = Employees(2);
+    ASSERT_EQ(hired, (std::vector<std::string>{"Carny 0", "Carny 1"}));
+
+    // The day played and saved from its summary.
+    EndADay();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* summary = dynamic_cast<MenuEndOfDay*>(Shown("MenuEndOfDay"));
+    ASSERT_NE(summary, nullptr);
+    Click(summary->FindCtl(1));
+    TypeAndSave("MenuSandboxSave", "Lake Day1");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string file = ReadTextFile(std::string(MtGameSaveFolder()) + "Lake Day1.sbx");
+    EXPECT_EQ(Count(file, "\nclass=Carny\n"), 2) << "the save holds not both carnies:\n" << file;
+
+    // Loaded by the screens: both come back, and a new hire takes a name of its own.
+    LoadByScreens(Shown("MainMenu"), "Lake Day1");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Employees(0), hired) << "the loaded carnival has other staff than was saved";
+    EXPECT_EQ(Employees(1), (std::vector<std::string>{"Carny 0", "Carny 1", "Carny 2"}))
+        << "a carny hired after the load took a loaded carny's name";
+
+    // Their wages run on the day: the first hour lists and charges three.
+    int64_t before = 0, after = 0;
+    const std::map<std::string, std::string> rows = FirstHour(&before, &after);
+    for (const char* name : {"Carny 0", "Carny 1", "Carny 2"})
+        EXPECT_EQ(rows.count(name) ? rows.at(name) : "<none>", "$ 8.00") << name;
+    EXPECT_EQ(after - before, 3 * CARNY_WAGE) << "the hour did not charge three wages";
+}
+
+TEST_F(SandboxRoadTest, ANewSandboxAfterALoadedOneShowsAndStartsWithItsOwnCash) {
+    StartHud(false);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(MenuGameRunningOpen(app.GetMenus()), nullptr);
+    PassIntro();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(PlaceByClick(2, 0));
+    const int32_t spent = Game()->cash;
+    ASSERT_LT(spent, MTGAME_NEW_GAME_CASH);
+    // Saved from the pause menu, left, and loaded again from the main menu.
+    MouseMove(700, 600);
+    Tap(SDL_SCANCODE_ESCAPE);
+    Menu3Base* pause = Shown("InGameMenu");
+    ASSERT_NE(pause, nullptr);
+    Click(pause->FindCtl(INGAME_SAVE));
+    TypeAndSave("MenuSandboxSave", "Lake");
+    ASSERT_FALSE(HasFatalFailure());
+    Click(pause->FindCtl(INGAME_RESUME));
+    LoadByScreens(LeaveToMainMenu(), "Lake");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(Game()->cash, spent);
+
+    // Left again; Sandbox, New: the selector and the set-up show the new sandbox's cash.
+    Menu3Base* main = LeaveToMainMenu();
+    ASSERT_NE(main, nullptr);
+    Click(main->FindCtl(MAIN_SANDBOX));
+    Menu3Base* sandbox = Shown("MenuSandbox");
+    ASSERT_NE(sandbox, nullptr);
+    Click(sandbox->FindCtl(SANDBOX_NEW));
+    Menu3Base* selector = Shown("MidwaySelector");
+    ASSERT_NE(selector, nullptr);
+    const std::string cash = "Cash: $" + std::to_string(MTGAME_NEW_GAME_CASH / 100);
+    EXPECT_TRUE(Holds(Lines(selector), cash)) << "the selector does not say " << cash;
+    EXPECT_FALSE(Holds(Lines(selector), "Cash: unlimited"));
+    Click(selector->FindCtl(MIDWAY_NEXT));
+    Menu3Base* setup = Shown("MenuVenueSetup");
+    ASSERT_NE(setup, nullptr);
+    EXPECT_TRUE(Holds(Lines(setup), cash))
+        << "the set-up shows the cash of the sandbox loaded before";
+    Click(setup->FindCtl(SETUP_START));
+    // The welcome box says what the counter does; the HUD starts where the set-up said.
+    for (int i = 0; i < 10 && !Shown("MenuVenueIntro"); ++i)
+        Step();
+    Menu3Base* intro = Shown("MenuVenueIntro");
+    ASSERT_NE(intro, nullptr);
+    std::string welcome;
+    for (EntNode* c = intro->node->firstChild; c; c = c->next)
+        if (auto* box = dynamic_cast<StaticTextBox*>(c->object))
+            welcome += Narrow(box->Shown().text);
+    EXPECT_EQ(welcome.find("unlimited money"), std::string::npos) << welcome;
+    EXPECT_NE(welcome.find("$10,000"), std::string::npos) << welcome;
+    PassIntro();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Game()->cash, MTGAME_NEW_GAME_CASH);
+    Step();
+    EXPECT_EQ(Narrow(hud->cashText->label), "$" + std::to_string(MTGAME_NEW_GAME_CASH / 100));
+}
+
+TEST_F(SandboxRoadTest, EquipmentPlacedPastTheCashIsNoProfit) {
+    StartHud(false);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(MenuGameRunningOpen(app.GetMenus()), nullptr);
+    PassIntro();
+    ASSERT_FALSE(HasFatalFailure());
+    MtGame* game = Game();
+    // A grand wheel: a $12,000 deposit on $10,000, the last $2,000 of it unpaid.
+    constexpr int kGrandWheel = 51;
+    const int32_t start = game->cash;
+    ASSERT_EQ(start, MTGAME_NEW_GAME_CASH);
+    const int32_t placed = game->attrList->Get(kGrandWheel)->deposit;
+    ASSERT_GT(placed, start);
+    ASSERT_TRUE(PlaceByClick(kGrandWheel, 0)) << "a sandbox did not build past its cash";
+    ASSERT_EQ(game->cash, 0);
+    EndADay();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* summary = dynamic_cast<MenuEndOfDay*>(Shown("MenuEndOfDay"));
+    ASSERT_NE(summary, nullptr);
+    std::vector<std::string> lines = Lines(summary);
+    ASSERT_GE(lines.size(), 5u);
+    lines.erase(lines.begin(), lines.end() - 5);
+    int32_t returns = 0;
+    MtGameSumAttrValue(app.GetRoot(), &returns);
+    const int64_t unpaid = (int64_t(placed) - start) / 100;
+    const int64_t profit = game->cash / 100 - start / 100 - unpaid + returns / 100;
+    EXPECT_EQ(lines[2], " - deposits: $" + std::to_string(unpaid))
+        << "the deposits the cash could not pay are not taken off";
+    EXPECT_EQ(lines[3], " + deposit returns: $" + std::to_string(returns / 100));
+    EXPECT_EQ(lines[4],
+              std::string(profit > 0 ? " PROFIT: $" : " LOSS: $") + std::to_string(profit))
+        << "equipment that was never paid for counts as profit";
 }

@@ -50,8 +50,10 @@ TEST_F(VenueSetupTest, TermsAreWrittenAsTheyAreClickedAndTheCostsFollow) {
     EXPECT_TRUE(Ctl3IsFocused(setup->FindCtl(SETUP_START)));
     for (const char16_t* label :
          {u"Bills ($200)", u"Newspaper ($500)", u"Radio ($1500)", u"TV ($2500)", u"Venue 0",
-          u"Venue Rental: $1000", u"Promotions: $0", u"TOTAL DAILY COST: $1000", u"Cash: $987"})
+          u"Venue Rental: $1000", u"Promotions: $0", u"TOTAL DAILY COST: $1000", u"Cash: $10000"})
         EXPECT_TRUE(VenueHasLabel(setup, label)) << std::u16string(label).size();
+    EXPECT_FALSE(VenueHasLabel(setup, u"Cash: $987"))
+        << "a new sandbox showed the cash kept from a sandbox loaded before";
     // The right column stands clear of the left one's headings.
     const auto labelled = [setup](const std::u16string& text) -> Ctl3Base* {
         for (EntNode* c = setup->node->firstChild; c; c = c->next)
@@ -117,6 +119,12 @@ TEST_F(VenueSetupTest, TermsAreWrittenAsTheyAreClickedAndTheCostsFollow) {
     EXPECT_TRUE(Checked(setup, SETUP_TV));
     EXPECT_FALSE(Checked(setup, SETUP_BILLS));
     EXPECT_EQ(setup->freeTickets->value, 1);
+    // A career's set-up shows the career's own cash.
+    EntDestroyTree(setup);
+    game->mode = MTGAME_CAREER;
+    setup = Open();
+    ASSERT_TRUE(setup);
+    EXPECT_TRUE(VenueHasLabel(setup, u"Cash: $987"));
 }
 
 TEST_F(VenueSetupTest, StartOpensTheLoaderInSandboxModeAndTheLayoutsInCareerMode) {
