@@ -5,6 +5,8 @@
 #               splash screens into the main menu (their lines in Debug.txt, in order), shows the
 #               first slide at the window centre between Sandbox and Career, ends on SIGTERM and
 #               leaves the preferences in Config.ini
+#   hangup      as window, but a hang-up (SIGHUP, a closed terminal) ends it: the same orderly end
+#               and the same preferences in Config.ini
 #   backdrop    the first data set's Startup.lua registering no menu screen: the backdrop
 #               viewport is drawn in place of the splash, SIGTERM ends it
 #   scriptquit  a Startup.lua that quits by itself after 30 frames
@@ -386,14 +388,15 @@ ground_edge_where_projected() {
     fail "$(basename "$1"): below the edge the ground is $last_colour, not the near square 48 32 128"
 }
 
-# Waits for the game's own end; SIGTERM first when asked. Leaves the exit status in $status.
+# Waits for the game's own end; the named signal (TERM, HUP) first when asked. Leaves the exit
+# status in $status.
 ends_cleanly() {
-  [ "$1" = none ] || kill -TERM $pid
+  [ "$1" = none ] || kill -"$1" $pid
   await_clean_end "$2"
 }
 
 case $mode in
-  window)
+  window | hangup)
     wait_for 60 started || fail "start-up lines missing within 60 s"
     log_holds "EntCreateClass(MtGame)... ok." || fail "the game object's class was not registered"
     ! log_holds "BuildRootTree: class MtGame not registered" || fail "the root tree has no game object"
@@ -404,7 +407,7 @@ case $mode in
     last_colour=none
     # The first slide holds for 5 s before the show fades to the next.
     wait_for 4 shows_first_slide || fail "window centre is $last_colour, not the first slide 176 48 48"
-    ends_cleanly TERM 5
+    if [ "$mode" = hangup ]; then ends_cleanly HUP 5; else ends_cleanly TERM 5; fi
     # The game object writes the preferences beside the engine's own keys when it goes.
     config=$work/home/Documents/Fairlark/Config.ini
     grep -qF "[Prefs]" "$config" || fail "no Prefs section in Config.ini: $(cat "$config")"
