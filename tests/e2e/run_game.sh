@@ -7,6 +7,9 @@
 #               leaves the preferences in Config.ini
 #   hangup      as window, but a hang-up (SIGHUP, a closed terminal) ends it: the same orderly end
 #               and the same preferences in Config.ini
+#   nomemory    the address space limited to 300 MB: textures that cannot be loaded say so (not
+#               "File not found!" nor "damaged"), the program says it ran out of memory and ends
+#               with status 12, Config.ini as it was
 #   backdrop    the first data set's Startup.lua registering no menu screen: the backdrop
 #               viewport is drawn in place of the splash, SIGTERM ends it
 #   scriptquit  a Startup.lua that quits by itself after 30 frames
@@ -185,7 +188,12 @@ err=$work/stderr.txt
 cd "$work"
 # The box run shows its boxes as a player sees them.
 [ "$mode" != boxsignal ] || unset FAIRLARK_HEADLESS
-"$work/game/fairlark" >"$work/stdout.txt" 2>"$err" &
+if [ "$mode" = nomemory ]; then
+  cp "$work/home/Documents/Fairlark/Config.ini" "$work/Config.before"
+  (ulimit -v 300000 && exec "$work/game/fairlark") >"$work/stdout.txt" 2>"$err" &
+else
+  "$work/game/fairlark" >"$work/stdout.txt" 2>"$err" &
+fi
 pid=$!
 trap 'kill -KILL $pid 2>/dev/null' EXIT
 source "$e2e_dir/e2e_common.sh"
@@ -424,6 +432,17 @@ case $mode in
     ;;
   scriptquit)
     ends_cleanly none 20
+    ;;
+  nomemory)
+    await_end 60
+    [ $status -eq 12 ] || fail "exit status $status, not the 12 of a program out of memory"
+    stderr_holds "Fairlark: out of memory: Fairlark ran out of memory and has to stop." ||
+      fail "no word of the lack of memory on stderr"
+    for text in "File not found!" "cut short or damaged"; do
+      ! stderr_holds "$text" || fail "a texture short of memory was reported as \"$text\""
+    done
+    cmp -s "$work/Config.before" "$work/home/Documents/Fairlark/Config.ini" ||
+      fail "Config.ini changed: $(cat "$work/home/Documents/Fairlark/Config.ini")"
     ;;
   boxsignal)
     # SDL names its box in UTF-8, which xdotool's search does not read: the window tree does.
