@@ -58,6 +58,18 @@ void DbgPrintf(uint32_t level, const char* format, ...) {
     WriteLine(text);
 }
 
+void DbgSay(uint32_t level, const char* format, ...) {
+    char text[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    ++s_formatted;
+    const bool logged = s_outputMask && (level & s_levelMask);
+    if (logged) WriteLine(text);
+    if (!logged || !(s_outputMask & DBG_OUT_DEBUGGER)) std::fputs(text, stderr);
+}
+
 void DbgOut(const char* format, ...) {
     char text[2048];
     va_list args;

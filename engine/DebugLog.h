@@ -20,6 +20,9 @@ enum : uint32_t {
 void DbgPrintf(uint32_t level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Formats and sends text to the debugger output only, whatever the masks.
 void DbgOut(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A line the player must see: on stderr once whatever the masks, and in the log when `level` is
+// logged (the log's own copy to stderr is then that one).
+void DbgSay(uint32_t level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 void DbgSetLevelMask(uint32_t mask);
 void DbgSetOutputMask(uint32_t mask);

@@ -50,6 +50,8 @@ int IniFindKey(const char* key, char* out, size_t outSize);
 enum { INI_VALUE_MAX = 1023 };
 int IniReadInt(int* out, const char* key, int def);
 int IniReadFloat(float* out, const char* key, float def);
+// A switch, by TextToBool: "TRUE" and "2" are on, "FALSE" and "0" off.
+int IniReadBool(int* out, const char* key, int def);
 // Copies at most size - 1 characters and always terminates (size 0 writes nothing).
 int IniReadString(char* out, const char* key, const char* def, size_t size);
 
@@ -98,6 +100,8 @@ void IniProfileWriteFloat(const char* section, const char* key, float value);
 // A decimal integer of the profile file (blanks and sign allowed, saturating); the default when
 // no profile file is set or the file, section or key is missing. Stores it in out and returns it.
 int IniProfileGetInt(int* out, const char* section, const char* key, int def);
+// A switch of the profile file by TextToBool (1 on, 0 off); the default as IniProfileGetInt.
+int IniProfileGetBool(const char* section, const char* key, int def);
 
 // Writes pending changes now: 1 written, 0 nothing pending, -1 the file could not be written
 // (the changes stay pending) or writes were refused because the existing file cannot be read

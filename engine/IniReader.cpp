@@ -191,6 +191,13 @@ int IniReadFloat(float* out, const char* key, float def) {
     return found;
 }
 
+int IniReadBool(int* out, const char* key, int def) {
+    char value[INI_VALUE_MAX + 1];
+    int found = IniFindKey(key, value, sizeof value);
+    if (out) *out = found == 0 ? (TextToBool(value) ? 1 : 0) : def;
+    return found;
+}
+
 int IniReadString(char* out, const char* key, const char* def, size_t size) {
     char value[INI_VALUE_MAX + 1];
     int found = IniFindKey(key, value, sizeof value);

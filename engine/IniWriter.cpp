@@ -206,23 +206,39 @@ void IniProfileWriteFloat(const char* section, const char* key, float value) {
     IniProfileWriteString(section, key, text);
 }
 
+namespace {
+
+// The text of a key of the profile file; false when no profile file is set or the file, section
+// or key is missing.
+bool ProfileValue(const char* section, const char* key, std::string* out) {
+    if (!section || !key || !EnsureLoaded()) return false;
+    const char* begin = s_profile.text.data();
+    const char* end = begin + s_profile.text.size();
+    size_t sectionLength = std::strlen(section);
+    size_t keyLength = std::strlen(key);
+    const char* header = IniScanFindSection(begin, end, section, sectionLength);
+    if (!header) return false;
+    const char* body = header + sectionLength + 2;
+    const char* sectionEnd = IniScanSectionEnd(body, end);
+    const char* at = IniScanFindKey(body, sectionEnd, key, keyLength);
+    if (!at) return false;
+    const char* value;
+    size_t length = IniScanValue(at + keyLength + 1, sectionEnd, &value);
+    out->assign(value, length);
+    return true;
+}
+
+} // namespace
+
 int IniProfileGetInt(int* out, const char* section, const char* key, int def) {
-    int result = def;
-    if (section && key && EnsureLoaded()) {
-        const char* begin = s_profile.text.data();
-        const char* end = begin + s_profile.text.size();
-        size_t sectionLength = std::strlen(section);
-        size_t keyLength = std::strlen(key);
-        if (const char* header = IniScanFindSection(begin, end, section, sectionLength)) {
-            const char* body = header + sectionLength + 2;
-            const char* sectionEnd = IniScanSectionEnd(body, end);
-            if (const char* at = IniScanFindKey(body, sectionEnd, key, keyLength)) {
-                const char* value;
-                size_t length = IniScanValue(at + keyLength + 1, sectionEnd, &value);
-                result = DecToInt(std::string(value, length).c_str());
-            }
-        }
-    }
+    std::string value;
+    int result = ProfileValue(section, key, &value) ? DecToInt(value.c_str()) : def;
     if (out) *out = result;
     return result;
+}
+
+int IniProfileGetBool(const char* section, const char* key, int def) {
+    std::string value;
+    if (!ProfileValue(section, key, &value)) return def;
+    return TextToBool(value.c_str()) ? 1 : 0;
 }

@@ -48,6 +48,11 @@ int HexToInt(const char* text) {
     return (int)value;
 }
 
+bool TextToBool(const char* text) {
+    const char c = text ? text[0] : 0;
+    return !(c == '0' || c == 'f' || c == 'F');
+}
+
 int DecToInt(const char* text) {
     if (!text) return 0;
     const char* p = text;

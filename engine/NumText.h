@@ -14,6 +14,10 @@ int HexToInt(const char* text);
 // non-digit; "" and non-numbers give 0. Values beyond 32 bits saturate at INT32_MIN / INT32_MAX.
 int DecToInt(const char* text);
 
+// A switch's text: false when it begins with '0', 'f' or 'F', true otherwise ("TRUE", "1", "2",
+// "yes"); so a hand-written "windowed=TRUE" means what it says.
+bool TextToBool(const char* text);
+
 // Float text as atof reads it ("1e400" gives infinity, "nan" a NaN, "" gives 0).
 float TextToFloat(const char* text);
 

@@ -260,8 +260,7 @@ int PropFieldBool::ToText(const void* object, char* out, size_t outSize) const {
     return Print(out, outSize, Load<uint8_t>(object, offset) ? "TRUE" : "FALSE");
 }
 bool PropFieldBool::FromText(void* object, const char* text) {
-    char c = text ? text[0] : 0;
-    Store(object, offset, (uint8_t)(c == '0' || c == 'f' || c == 'F' ? 0 : 1));
+    Store(object, offset, (uint8_t)(TextToBool(text) ? 1 : 0));
     return true;
 }
 void PropFieldBool::SetDefault(void* object) {
@@ -288,8 +287,7 @@ int PropFieldSwitch::ToText(const void* object, char* out, size_t outSize) const
     return Print(out, outSize, Load<int32_t>(object, offset) ? "1" : "0");
 }
 bool PropFieldSwitch::FromText(void* object, const char* text) {
-    char c = text ? text[0] : 0;
-    Store(object, offset, (int32_t)(c == '0' || c == 'f' || c == 'F' ? 0 : 1));
+    Store(object, offset, (int32_t)(TextToBool(text) ? 1 : 0));
     return true;
 }
 void PropFieldSwitch::SetDefault(void* object) {

@@ -93,19 +93,20 @@ std::string Unusable(const std::string& folder) {
 std::string UserSaveFolder(const std::string& programFolder) {
     const std::string game = UserGameFolder();
     const std::string saves = programFolder + "Saves/";
-    if (game.empty()) return saves;
-    errno = 0;
-    const std::string reason = Unusable(game);
-    if (reason.empty()) return game;
-    // Said once per folder: the settings and the saves ask in turn.
+    std::string reason;
+    if (game.empty()) {
+        reason = "Fairlark: there is no documents folder ($XDG_DOCUMENTS_DIR, the "
+                 "XDG_DOCUMENTS_DIR entry of user-dirs.dirs or ~/Documents)";
+    } else {
+        errno = 0;
+        const std::string why = Unusable(game);
+        if (why.empty()) return game;
+        reason = "Fairlark: the folder " + game + " cannot be used (" + why + ")";
+    }
+    // Said once per reason: the settings and the saves ask in turn.
     static std::set<std::string> s_told;
-    if (s_told.insert(game).second) {
-        char text[1200];
-        std::snprintf(text, sizeof text,
-                      "Fairlark: the folder %s cannot be used (%s); settings and saves go in %s\n",
-                      game.c_str(), reason.c_str(), saves.c_str());
-        std::fputs(text, stderr);
-        DbgPrintf(DBG_GENERAL, "%s", text);
+    if (s_told.insert(reason + saves).second) {
+        DbgSay(DBG_GENERAL, "%s; settings and saves go in %s\n", reason.c_str(), saves.c_str());
     }
     return saves;
 }

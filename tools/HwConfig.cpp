@@ -20,7 +20,7 @@ int HwConfigShow(HwConfigSettings* settings) {
         // The reader is shared: close only what this call opened.
         int opened = IniOpen(settings->settingsPath);
         if (opened >= 0) {
-            if (IniSetSection(HwConfigSectionName()) == 0) IniReadInt(&run, "runHwConfig", 1);
+            if (IniSetSection(HwConfigSectionName()) == 0) IniReadBool(&run, "runHwConfig", 1);
             if (opened == 0) IniClose();
         }
     }

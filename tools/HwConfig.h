@@ -22,9 +22,9 @@ const char* HwConfigSectionName();
 // The dialog window's title: "Xq Config".
 const char* HwConfigCaption();
 
-// With "runHwConfig" (default 1) at 0 in that section, 1 at once. Otherwise the driver's answer,
-// or 1 with the line "HwConfigShow: no configuration dialog in this build" on the debugger
-// output when there is no driver.
+// With the switch "runHwConfig" (default on) off in that section ("0", "FALSE"), 1 at once.
+// Otherwise the driver's answer, or 1 with the line "HwConfigShow: no configuration dialog in this
+// build" on the debugger output when there is no driver.
 int HwConfigShow(HwConfigSettings* settings);
 
 // The configuration dialog itself, the driver the program installs: reads the adapter and the

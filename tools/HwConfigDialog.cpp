@@ -108,8 +108,11 @@ void VideoPage(HwConfigDialogState* s) {
     }
     Track("##21014");
 
-    // The mode list and vertical sync matter only in full screen.
-    const bool fullScreenOnly = CanRenderWindowed(*s) && d.windowed;
+    // The mode list and vertical sync matter only in full screen, so they are greyed while
+    // "Run Windowed" is ticked, whatever the adapter. For an adapter that cannot draw in a window
+    // the box itself is greyed too, yet the game starts in a window when the file says so: a
+    // full-screen mode or sync chosen here would then change nothing, so they stay greyed.
+    const bool fullScreenOnly = d.windowed != 0;
     ImGui::BeginDisabled(fullScreenOnly);
     if (ImGui::BeginListBox("##21010", ImVec2(-1.0f, 8 * ImGui::GetTextLineHeightWithSpacing()))) {
         for (size_t i = 0; i < s->modes.size(); ++i) {

@@ -6,6 +6,7 @@
 #include "I3d/Mdl3Draw.h"
 #include "engine/DataDir.h"
 #include "engine/DebugLog.h"
+#include "engine/Files.h"
 #include "engine/PropDb.h"
 #include "engine/VarTable.h"
 
@@ -43,7 +44,7 @@ void SetUpClass() {
         s_model = Mdl3Load(path, 1);
         if (s_model)
             Mdl3LoadTextures(s_model, path);
-        else
+        else if (!FileExists(path)) // a refused file has had the reader's line
             DbgPrintf(DBG_ENTITY, "** WARNING ** could not find %s\n", path);
     }
 }

@@ -7,6 +7,7 @@
 #include "I3d/Shader.h"
 #include "engine/DataDir.h"
 #include "engine/DebugLog.h"
+#include "engine/Files.h"
 #include "engine/PropDb.h"
 #include "engine/VarTable.h"
 
@@ -37,7 +38,7 @@ void SetUpClass() {
         s_model = Mdl3Load(path, 1);
         if (s_model)
             Mdl3LoadTextures(s_model, path);
-        else
+        else if (!FileExists(path)) // a refused file has had the reader's line
             DbgPrintf(DBG_ENTITY, "** WARNING ** could not find %s\n", path);
     }
     if (!s_shader && (s_shader = new (std::nothrow) Shader()) != nullptr) {

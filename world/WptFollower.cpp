@@ -10,6 +10,7 @@
 #include "engine/DataDir.h"
 #include "engine/DebugLog.h"
 #include "engine/EntTree.h"
+#include "engine/Files.h"
 #include "engine/PropDb.h"
 #include "engine/VarTable.h"
 #include "world/CameraWaypoint.h"
@@ -144,7 +145,8 @@ int WptFollower::Start() {
                                   root.boundsMax.x, root.boundsMax.y, root.boundsMax.z};
             std::memcpy(localBox, box, sizeof box);
         } else {
-            DbgPrintf(DBG_ENTITY, "** WARNING ** could not find %s\n", path);
+            if (!FileExists(path)) // a refused file has had the reader's line
+                DbgPrintf(DBG_ENTITY, "** WARNING ** could not find %s\n", path);
             BoxCube(localBox, 1.0f);
         }
     }

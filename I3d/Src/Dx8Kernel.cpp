@@ -203,6 +203,13 @@ int D3dCreateDevice(int adapter, HWND window, int windowed, int width, int heigh
         DbgPrintf(DBG_RENDER, "D3dCreateDevice: a device exists already\n");
         return -1;
     }
+    // A settings file naming an adapter this machine lacks (written on another one, or by hand)
+    // takes the first, as the configuration dialog does, rather than ending every start.
+    const UINT adapters = s_d3d->GetAdapterCount();
+    if (adapters > 0 && (adapter < 0 || (UINT)adapter >= adapters)) {
+        DbgSay(DBG_RENDER, "D3dCreateDevice: there is no adapter %d; adapter 0 is used\n", adapter);
+        adapter = 0;
+    }
     D3dStagesForgetTextures();
     I3dResetBufferSelection(); // a new device has nothing bound
 

@@ -350,6 +350,10 @@ MDL3* Mdl3Read(const char* path, int managed) {
     int size = FileReadAll(&file, path, 0);
     if (size < 1) {
         MemFree(file);
+        // A missing file is the caller's to report ("could not find"); one that is there is not.
+        if (FileExists(path))
+            DbgPrintf(DBG_RENDER, "Mdl3Read(%s): %s\n", path,
+                      size == 0 ? "the file is empty" : "the file cannot be read");
         return nullptr;
     }
     MDL3* model = Mdl3Parse(static_cast<const uint8_t*>(file), size_t(size), path);

@@ -11,7 +11,16 @@
 #include "platform/d3d8/D3dx.h"
 #include "platform/d3dx/DdsFile.h"
 
+#include <cerrno>
 #include <string>
+
+// Set when the last DDS was there but memory ran short: the TGA beside it would need as much,
+// and its absence would be reported as a missing file.
+static bool s_ddsLackedMemory = false;
+
+static bool LackOfMemory(HRESULT hr) {
+    return hr == E_OUTOFMEMORY || hr == D3DERR_OUTOFVIDEOMEMORY;
+}
 
 // The key a texture is kept under: the given key, else the file's title.
 static void KeyFor(const char* key, const char* file, char out[128]) {
@@ -37,7 +46,7 @@ int I3dTexLoad(const char* file, const char* key, int share) {
     // folder and becomes "Fonts.v2\Arial.dds"; the name's first character never starts one.
     const std::string base = PathWithExt(file, nullptr);
     int slot = D3dTexFromDds(-1, (base + ".dds").c_str(), k);
-    if (slot >= 0) return slot;
+    if (slot >= 0 || s_ddsLackedMemory) return slot;
     return I3dTexFromTga(-1, (base + ".tga").c_str(), k);
 }
 
@@ -61,8 +70,15 @@ int D3dTexFromDds(int slot, const char* path, const char* key) {
     int free = I3dTexFindFree();
     IDirect3DDevice8* dev = D3dDevice();
     if (free < 0 || !dev || !path) return -1;
+    s_ddsLackedMemory = false;
     void* data = nullptr;
+    errno = 0;
     int size = FileReadAll(&data, path, 0);
+    if (size < 0 && errno == ENOMEM) {
+        s_ddsLackedMemory = true;
+        DbgPrintf(DBG_RENDER, "(WARN) D3dTexFromDds(%s): not enough memory to load it!\n", path);
+        return -1;
+    }
     DdsInfo info;
     // The header, the level count and every level's bytes are checked against the file before
     // anything is copied; a refused file lets the caller fall back to the TGA.
@@ -79,8 +95,15 @@ int D3dTexFromDds(int slot, const char* path, const char* key) {
     D3DFORMAT format = D3dxDdsFormat(info.pixels);
     IDirect3DTexture8* t = nullptr;
     int result = -1;
-    if (SUCCEEDED(dev->CreateTexture(info.width, info.height, info.levels, 0, format,
-                                     D3DPOOL_MANAGED, &t))) {
+    const HRESULT made =
+        dev->CreateTexture(info.width, info.height, info.levels, 0, format, D3DPOOL_MANAGED, &t);
+    if (LackOfMemory(made)) {
+        s_ddsLackedMemory = true;
+        DbgPrintf(DBG_RENDER,
+                  "(WARN) D3dTexFromDds(%s): not enough memory to make the texture (%ux%u)!\n",
+                  path, (unsigned)info.width, (unsigned)info.height);
+    }
+    if (SUCCEEDED(made)) {
         if (FillFromDds(t, info, static_cast<const uint8_t*>(data) + DDS_HEADER_BYTES) == 0) {
             char k[128];
             KeyFor(key, path, k);
@@ -115,9 +138,13 @@ static int FillFromBitmap(I3dImage* img, const Bitmap& bmp) {
 int I3dTexFromTga(int slot, const char* path, const char* key) {
     if (slot >= I3dTexCount() || slot < -1) return -1;
     Bitmap bmp;
+    errno = 0;
     if (BitmapLoadTga(&bmp, path, nullptr, 0) != 0) {
         std::string disk;
-        if (path && PlatPathResolve(path, &disk) == 1)
+        if (errno == ENOMEM)
+            DbgPrintf(DBG_RENDER, "(WARN) I3dTexFromTga(%i, %s): not enough memory to load it!\n",
+                      slot, path ? path : "");
+        else if (path && PlatPathResolve(path, &disk) == 1)
             DbgPrintf(DBG_RENDER,
                       "(WARN) I3dTexFromTga(%i, %s): not a TGA image that can be read (cut "
                       "short or damaged)!\n",

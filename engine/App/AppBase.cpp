@@ -1,5 +1,6 @@
 // The application object's singleton, its base operations and the program's entry.
 #include "engine/App/AppBase.h"
+#include "engine/App/OutOfMemory.h"
 
 #include "I3d/Device.h"
 #include "engine/Input/SlInput.h"
@@ -60,6 +61,7 @@ void AppBase::AppShowCursor() {
 int AppMain(int argc, char** argv) {
     AppBase* app = g_app;
     if (!app) return 0;
+    AppCatchOutOfMemory();
     // The core has no window library of its own: its message boxes and desktop size come
     // from SDL through these.
     const SysWindowHooks windowHooks{PlatShowMessageBox, PlatDesktopSize};

@@ -5,6 +5,7 @@
 
 #include "engine/DebugLog.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -34,6 +35,32 @@ class WindowClassVariable {
     std::string m_before;
     bool m_had = false;
 };
+
+// SDL turns SIGTERM and SIGINT into its quit event, which the loop honours with the orderly
+// shutdown (settings and log written). A closed terminal sends SIGHUP, whose default would end
+// the game without any of that: while the video runs it is passed on as SIGTERM. A hang-up that
+// was ignored (nohup) or already handled by someone else is left as it was.
+struct sigaction s_hangUpBefore;
+bool s_hangUpTaken = false;
+
+void HangUpIsClose(int) {
+    raise(SIGTERM);
+}
+
+void TakeHangUp() {
+    struct sigaction now {};
+    if (s_hangUpTaken || sigaction(SIGHUP, nullptr, &now) != 0) return;
+    if ((now.sa_flags & SA_SIGINFO) || now.sa_handler != SIG_DFL) return;
+    struct sigaction close {};
+    close.sa_handler = HangUpIsClose;
+    sigemptyset(&close.sa_mask);
+    s_hangUpTaken = sigaction(SIGHUP, &close, &s_hangUpBefore) == 0;
+}
+
+void GiveBackHangUp() {
+    if (s_hangUpTaken) sigaction(SIGHUP, &s_hangUpBefore, nullptr);
+    s_hangUpTaken = false;
+}
 } // namespace
 
 int AppHost::WindowOpen(const char* title, int width, int height, std::string* error) {
@@ -45,6 +72,7 @@ int AppHost::WindowOpen(const char* title, int width, int height, std::string* e
             return -1;
         }
         m_videoStarted = true;
+        TakeHangUp();
     }
     // Without a display SDL falls back to drawing into memory: a window nobody can see or close
     // would run for ever. Those drivers serve only when asked for by name (the tests ask).
@@ -74,7 +102,10 @@ int AppHost::WindowOpen(const char* title, int width, int height, std::string* e
 void AppHost::WindowClose() {
     if (m_window) SDL_DestroyWindow(m_window);
     m_window = nullptr;
-    if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (m_videoStarted) {
+        GiveBackHangUp();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     m_videoStarted = false;
 }
 

@@ -107,25 +107,26 @@ int GameApp::LoadConfig() {
                                  "Data\\ConfigBanner.bmp", nullptr};
     if (HwConfigShow(&settings) == 0) return -1;
 
-    // Whole numbers only: a switch written as "TRUE" reads as 0.
+    // The switches are the dialog's switches and read as it reads them: a hand-written
+    // "windowed=TRUE" is a window, "FALSE" or "0" full screen.
     const char* section = HwConfigSectionName();
     IniSetProfileFile(m_settingsPath.c_str());
     int value = 0;
-    windowed = IniProfileGetInt(&value, section, "windowed", 1) == 1;
+    windowed = IniProfileGetBool(section, "windowed", 1);
     adapter = IniProfileGetInt(&value, section, "deviceId", 0);
     backBufferFormat = IniProfileGetInt(&value, section, "format", 22);
-    lockVsync = IniProfileGetInt(&value, section, "lockVsync", 0) == 1;
-    debug = IniProfileGetInt(&value, section, "debug", 0) == 1;
+    lockVsync = IniProfileGetBool(section, "lockVsync", 0);
+    debug = IniProfileGetBool(section, "debug", 0);
     // The sound page's choices; 3D sound and music mean nothing without the sound system.
-    soundOn = IniProfileGetInt(&value, section, "digDriverEnabled", 1) == 1;
-    sound3d = soundOn && IniProfileGetInt(&value, section, "dig3dEnabled", 1) == 1;
-    musicOn = soundOn && IniProfileGetInt(&value, section, "enableMP3Music", 1) == 1;
+    soundOn = IniProfileGetBool(section, "digDriverEnabled", 1) == 1;
+    sound3d = soundOn && IniProfileGetBool(section, "dig3dEnabled", 1) == 1;
+    musicOn = soundOn && IniProfileGetBool(section, "enableMP3Music", 1) == 1;
     if (windowed) {
         windowWidth = IniProfileGetInt(&value, section, "winWidth", 640);
         windowHeight = IniProfileGetInt(&value, section, "winHeight", 480);
         CheckSize(&windowWidth, &windowHeight, "winWidth x winHeight", kLargestSize, kLargestSize);
-        runWhileInactive = (uint32_t)IniProfileGetInt(&value, section, "runWhileInactive", 0);
-        lockableBackbuffer = (uint8_t)IniProfileGetInt(&value, section, "lockableBackbuffer", 0);
+        runWhileInactive = (uint32_t)IniProfileGetBool(section, "runWhileInactive", 0);
+        lockableBackbuffer = (uint8_t)IniProfileGetBool(section, "lockableBackbuffer", 0);
     } else {
         deviceWidth = IniProfileGetInt(&value, section, "hRes", 640);
         deviceHeight = IniProfileGetInt(&value, section, "vRes", 480);

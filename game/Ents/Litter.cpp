@@ -91,7 +91,7 @@ int Litter::Start() {
         localBox[4] = root.boundsMax.y;
         localBox[5] = root.boundsMax.z;
     } else {
-        DbgPrintf(DBG_ENTITY, "** WARNING ** could not find %s\n", modelFile);
+        // The load has said what was missing or wrong with the file.
         const float box[6] = {-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
         for (int i = 0; i < 6; ++i)
             localBox[i] = box[i];

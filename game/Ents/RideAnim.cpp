@@ -44,7 +44,8 @@ int RideAnim::Init(AttrInfo* type, const char* folder, RideAnimOwner* owner) {
     // An empty name would load the data folder itself.
     if (file[0]) instance = Mdl3ExLoad(path);
     if (!instance) {
-        DbgPrintf(DBG_ENTITY, "** WARNING ** could not find %s\n", path);
+        // The load has said what was missing or wrong with a named file.
+        if (!file[0]) DbgPrintf(DBG_ENTITY, "** WARNING ** could not find %s\n", path);
         return 1;
     }
     model = instance->mdl;

@@ -5,6 +5,11 @@
 #               splash screens into the main menu (their lines in Debug.txt, in order), shows the
 #               first slide at the window centre between Sandbox and Career, ends on SIGTERM and
 #               leaves the preferences in Config.ini
+#   hangup      as window, but a hang-up (SIGHUP, a closed terminal) ends it: the same orderly end
+#               and the same preferences in Config.ini
+#   nomemory    the address space limited to 300 MB: textures that cannot be loaded say so (not
+#               "File not found!" nor "damaged"), the program says it ran out of memory and ends
+#               with status 12, Config.ini as it was
 #   backdrop    the first data set's Startup.lua registering no menu screen: the backdrop
 #               viewport is drawn in place of the splash, SIGTERM ends it
 #   scriptquit  a Startup.lua that quits by itself after 30 frames
@@ -183,7 +188,12 @@ err=$work/stderr.txt
 cd "$work"
 # The box run shows its boxes as a player sees them.
 [ "$mode" != boxsignal ] || unset FAIRLARK_HEADLESS
-"$work/game/fairlark" >"$work/stdout.txt" 2>"$err" &
+if [ "$mode" = nomemory ]; then
+  cp "$work/home/Documents/Fairlark/Config.ini" "$work/Config.before"
+  (ulimit -v 300000 && exec "$work/game/fairlark") >"$work/stdout.txt" 2>"$err" &
+else
+  "$work/game/fairlark" >"$work/stdout.txt" 2>"$err" &
+fi
 pid=$!
 trap 'kill -KILL $pid 2>/dev/null' EXIT
 source "$e2e_dir/e2e_common.sh"
@@ -386,14 +396,15 @@ ground_edge_where_projected() {
     fail "$(basename "$1"): below the edge the ground is $last_colour, not the near square 48 32 128"
 }
 
-# Waits for the game's own end; SIGTERM first when asked. Leaves the exit status in $status.
+# Waits for the game's own end; the named signal (TERM, HUP) first when asked. Leaves the exit
+# status in $status.
 ends_cleanly() {
-  [ "$1" = none ] || kill -TERM $pid
+  [ "$1" = none ] || kill -"$1" $pid
   await_clean_end "$2"
 }
 
 case $mode in
-  window)
+  window | hangup)
     wait_for 60 started || fail "start-up lines missing within 60 s"
     log_holds "EntCreateClass(MtGame)... ok." || fail "the game object's class was not registered"
     ! log_holds "BuildRootTree: class MtGame not registered" || fail "the root tree has no game object"
@@ -404,7 +415,7 @@ case $mode in
     last_colour=none
     # The first slide holds for 5 s before the show fades to the next.
     wait_for 4 shows_first_slide || fail "window centre is $last_colour, not the first slide 176 48 48"
-    ends_cleanly TERM 5
+    if [ "$mode" = hangup ]; then ends_cleanly HUP 5; else ends_cleanly TERM 5; fi
     # The game object writes the preferences beside the engine's own keys when it goes.
     config=$work/home/Documents/Fairlark/Config.ini
     grep -qF "[Prefs]" "$config" || fail "no Prefs section in Config.ini: $(cat "$config")"
@@ -421,6 +432,17 @@ case $mode in
     ;;
   scriptquit)
     ends_cleanly none 20
+    ;;
+  nomemory)
+    await_end 60
+    [ $status -eq 12 ] || fail "exit status $status, not the 12 of a program out of memory"
+    stderr_holds "Fairlark: out of memory: Fairlark ran out of memory and has to stop." ||
+      fail "no word of the lack of memory on stderr"
+    for text in "File not found!" "cut short or damaged"; do
+      ! stderr_holds "$text" || fail "a texture short of memory was reported as \"$text\""
+    done
+    cmp -s "$work/Config.before" "$work/home/Documents/Fairlark/Config.ini" ||
+      fail "Config.ini changed: $(cat "$work/home/Documents/Fairlark/Config.ini")"
     ;;
   boxsignal)
     # SDL names its box in UTF-8, which xdotool's search does not read: the window tree does.

@@ -89,6 +89,23 @@ TEST_F(HwConfigDialogTest, RunWindowedDisablesTheModeListAndVsync) {
     EXPECT_EQ(state.selectedMode, 0) << "the enabled list takes the click";
 }
 
+// The rule holds for an adapter that cannot draw in a window: windowed in the file, the game
+// starts in a window, so its full-screen mode and sync take no click.
+TEST_F(HwConfigDialogTest, AnAdapterThatCannotDrawInAWindowKeepsTheFullScreenChoicesGreyed) {
+    HwConfigAdapter fullScreenOnly = TestAdapter(kTwoModes);
+    fullScreenOnly.caps.Caps2 = 0;
+    state.adapters.push_back(fullScreenOnly);
+    state.data.windowed = 1;
+    ShowTab("Video##2114");
+    Click("Run Windowed##21013");
+    EXPECT_EQ(state.data.windowed, 1) << "the box is greyed for this adapter";
+    const ImGuiItemRect list = ui.Item("##21010");
+    ui.Click(list.CentreX(), list.y0 + 4, [this] { HwConfigDialogFrame(&state); });
+    EXPECT_EQ(state.selectedMode, 1) << "the list took a click the game would not use";
+    Click("Lock to Vsync##21016");
+    EXPECT_EQ(state.data.lockVsync, 0);
+}
+
 // The sound page sets its keys; the controls the game cannot honour (detail, software T&L, the
 // debug page's drawing, status and quick start) take no click and keep the file's values.
 TEST_F(HwConfigDialogTest, SoundControlsSetTheirKeysAndUnhonouredOnesKeepTheFilesValues) {

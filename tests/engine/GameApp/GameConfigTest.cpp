@@ -19,6 +19,13 @@
 #include <unistd.h>
 
 namespace {
+HwConfigSettings s_seen;
+int s_dialogCalls = 0;
+int StopStartup(HwConfigSettings* settings) {
+    s_seen = *settings;
+    ++s_dialogCalls;
+    return 0;
+}
 std::tuple<int, int, int, int, int> Video(const GameApp& app) {
     return {app.windowed, app.windowWidth, app.windowHeight, app.deviceWidth, app.deviceHeight};
 }
@@ -34,19 +41,52 @@ TEST_F(GameAppTest, WithoutASettingsFileTheDefaultsApplyAndTheGameFolderIsMade) 
     EXPECT_EQ(app.runWhileInactive, 0u);
 }
 
-// Only 1 switches on; the dialog must write 0/1, since "TRUE" reads as the integer 0.
-TEST_F(GameAppTest, OnlyOneSwitchesOnAndSwitchesAreReadAsIntegers) {
-    for (const char* value : {"2", "TRUE", "0"}) {
+// The switches read as the dialog reads them, whichever path: text beginning with '0', 'f' or
+// 'F' is off, any other on; "windowed=TRUE" starts in a window. Numbers stay numbers.
+TEST_F(GameAppTest, SwitchesWrittenByHandReadAsTheDialogReadsThem) {
+    for (const char* value : {"TRUE", "2", "true", "FALSE", "0", "false"}) {
         SCOPED_TRACE(value);
+        const int on = value[0] == '0' || value[0] == 'f' || value[0] == 'F' ? 0 : 1;
         WriteConfig(std::string("[Xq Config]\nrunHwConfig=0\nwindowed=") + value +
-                    "\ndebug=" + value + "\nlockVsync=" + value + "\n");
+                    "\ndebug=" + value + "\nlockVsync=" + value + "\ndigDriverEnabled=" + value +
+                    "\nrunWhileInactive=" + value + "\nlockableBackbuffer=" + value + "\n");
         GameApp game;
         game.SetProgramFolder(m_program.c_str());
         ASSERT_EQ(game.LoadConfig(), 0);
-        EXPECT_EQ(game.windowed, 0) << "only windowed=1 is a window";
-        EXPECT_EQ(game.debug, 0) << "only debug=1 starts the log";
-        EXPECT_EQ(game.lockVsync, 0);
+        EXPECT_EQ(std::make_tuple(game.windowed, game.debug, game.lockVsync, game.soundOn),
+                  std::make_tuple(on, on, on, on == 1));
+        if (on) {
+            EXPECT_EQ(std::make_tuple(game.runWhileInactive, game.lockableBackbuffer),
+                      std::make_tuple(1u, 1));
+        }
+        HwConfigData dialog;
+        HwConfigLoad(&dialog, game.SettingsPath().c_str());
+        EXPECT_EQ(dialog.windowed, on) << "the dialog and the game disagree";
     }
+    s_dialogCalls = 0;
+    HwConfigSetDriver(StopStartup);
+    WriteConfig("[Xq Config]\nrunHwConfig=FALSE\n");
+    EXPECT_EQ(app.LoadConfig(), 0);
+    EXPECT_EQ(s_dialogCalls, 0) << "runHwConfig=FALSE showed the dialog";
+}
+
+// A settings file naming an adapter this machine lacks starts on adapter 0 with one line, and
+// windowed=TRUE opens a window.
+TEST_F(GameAppTest, AnAdapterThatIsNotThereStartsOnTheFirstWithOneLine) {
+    WriteStartup("");
+    WriteConfig("[Xq Config]\nrunHwConfig=0\nwindowed=TRUE\ndeviceId=1\n");
+    ::testing::internal::CaptureStderr();
+    Start();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(D3dDevice(), nullptr);
+    EXPECT_EQ(app.windowed, 1);
+    const std::string line = "there is no adapter 1; adapter 0 is used\n";
+    const size_t at = said.find(line);
+    EXPECT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find(line, at + 1), std::string::npos) << "said twice: " << said;
+    EXPECT_EQ(said.find("D3D8 Error"), std::string::npos) << said;
+    Frame();
+    app.AppShutdown();
 }
 
 TEST_F(GameAppTest, EachModeReadsOnlyItsOwnSizeKeys) {
@@ -56,8 +96,8 @@ TEST_F(GameAppTest, EachModeReadsOnlyItsOwnSizeKeys) {
     WriteConfig("[Xq Config]\nwindowed=1\n" + keys);
     ASSERT_EQ(app.LoadConfig(), 0);
     EXPECT_EQ(Video(app), std::make_tuple(1, 1000, 700, 1024, 768)) << "hRes/vRes read in a window";
-    EXPECT_EQ(std::make_tuple(app.runWhileInactive, app.lockableBackbuffer), std::make_tuple(3u, 1))
-        << "these take the value as read";
+    EXPECT_EQ(std::make_tuple(app.runWhileInactive, app.lockableBackbuffer), std::make_tuple(1u, 1))
+        << "switches, read as on";
     EXPECT_EQ(std::make_tuple(app.adapter, app.backBufferFormat, app.lockVsync, app.debug),
               std::make_tuple(2, 23, 1, 1));
 
@@ -122,12 +162,21 @@ TEST_F(GameAppTest, AnOversizedSettingsFileReadsAsMissingAndIsKeptAside) {
 }
 
 // Without a documents folder the settings live beside the program, never in the working folder.
+// One line on stderr says why, once: the saves asking later say nothing more.
 TEST_F(GameAppTest, WithoutADocumentsFolderTheProgramsSavesFolderHoldsTheSettings) {
     unsetenv("XDG_DOCUMENTS_DIR");
     WriteTextFile(m_program + "Saves/Config.ini", "[Xq Config]\nrunHwConfig=0\nwinWidth=900\n");
+    ::testing::internal::CaptureStderr();
     ASSERT_EQ(app.LoadConfig(), 0);
+    EXPECT_EQ(UserSaveFolder(m_program), m_program + "Saves/") << "where the saves go";
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(app.SettingsPath(), m_program + "Saves/Config.ini");
     EXPECT_EQ(app.windowWidth, 900);
+    const std::string line = "Fairlark: there is no documents folder ($XDG_DOCUMENTS_DIR, the "
+                             "XDG_DOCUMENTS_DIR entry of user-dirs.dirs or ~/Documents); "
+                             "settings and saves go in " +
+                             m_program + "Saves/\n";
+    EXPECT_EQ(said, line);
 }
 
 // A documents folder the game cannot write in: no crash, the defaults.
@@ -160,16 +209,6 @@ TEST_F(GameAppTest, TheDocumentsFolderComesFromTheEnvironmentTheUserDirsFileOrHo
 }
 
 // ---- the configuration dialog ----
-
-namespace {
-HwConfigSettings s_seen;
-int s_dialogCalls = 0;
-int StopStartup(HwConfigSettings* settings) {
-    s_seen = *settings;
-    ++s_dialogCalls;
-    return 0;
-}
-} // namespace
 
 // The dialog stops the start-up before anything is made: no device, no log.
 TEST_F(GameAppTest, ADialogAnsweringZeroEndsTheStartUpBeforeAnyDeviceOrLog) {

@@ -322,6 +322,23 @@ TEST_F(GameAppTest, AScriptErrorBeforeTheTreeLeavesNoTreeAndTheFramesRun) {
     EXPECT_EQ(app.GetRoot(), nullptr);
 }
 
+// A closed terminal (SIGHUP) is a close request: the loop ends and the shutdown runs as for
+// SIGTERM, its settings written; once the window is gone the hang-up is as it was.
+TEST_F(GameAppTest, AHangUpClosesTheGameInOrderAsSigtermDoes) {
+    WriteStartup("");
+    WriteConfig("[Xq Config]\nrunHwConfig=0\n");
+    Start();
+    Frame();
+    raise(SIGHUP);
+    app.AppMessageLoop();
+    EXPECT_EQ(app.quit, 1);
+    app.AppShutdown();
+    EXPECT_EQ(app.AppExitStatus(), 0);
+    struct sigaction after {};
+    ASSERT_EQ(sigaction(SIGHUP, nullptr, &after), 0);
+    EXPECT_EQ(after.sa_handler, SIG_DFL) << "the hang-up was not given back";
+}
+
 // A start-up script that never waits: a close request (SIGTERM arrives as SDL's quit event)
 // stops it, and the loop then ends the program as a close does.
 TEST_F(GameAppTest, AStartupScriptThatNeverWaitsStillLetsTheProgramClose) {

@@ -94,9 +94,12 @@ TEST_F(LitterTest, WithoutItsModelAPieceWarnsAndTakesAUnitBox) {
     l->pos = VECTOR3{3.0f, 0.0f, 4.0f};
     l->Start();
     EXPECT_EQ(l->model, nullptr);
-    EXPECT_NE(log.Text().find("** WARNING ** could not find Models\\Trash.md3\n"),
-              std::string::npos)
-        << log.Text();
+    // Said once, by the model's load, with the path it looked at.
+    const std::string text = log.Text();
+    const size_t at = text.find("** WARNING ** could not find ");
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.find("Models\\Trash.md3\n", at), text.find('\n', at) - 16) << text;
+    EXPECT_EQ(at, text.rfind("could not find ") - 14) << "said twice: " << text;
     EXPECT_FLOAT_EQ(l->localBox[3] - l->localBox[0], 1.0f);
     EXPECT_FLOAT_EQ(l->localBox[4] - l->localBox[1], 1.0f);
     EXPECT_FLOAT_EQ(l->localBox[5] - l->localBox[2], 1.0f);

@@ -156,6 +156,38 @@ TEST_F(RideModels, NamesThatAreNoModelGiveNoModel) {
     none.Tick(1.0f);
 }
 
+// A model file that is there but refused (cut short, empty) is reported once, by the line saying
+// what is wrong with it, never as "could not find".
+TEST_F(RideModels, ARefusedModelIsReportedOnceWithWhatIsWrong) {
+    UseScene(kSpinner);
+    const std::string file = m_files / info.modelFileName;
+    const std::string whole = ReadTextFile(file);
+    std::vector<uint8_t> bytes(whole.begin(), whole.begin() + (long)(whole.size() / 2));
+    WriteBytes(m_files, "Half.md3", bytes);
+    WriteTextFile(m_files / "Empty.md3", "");
+    for (const char* name : {"Half.md3", "Empty.md3"}) {
+        SCOPED_TRACE(name);
+        std::snprintf(info.modelFileName, sizeof info.modelFileName, "%s", name);
+        LogCapture log;
+        RideAnim anim;
+        ASSERT_EQ(InitAnim(&anim), 1);
+        EXPECT_EQ(anim.model, nullptr);
+        const std::string text = log.Text();
+        EXPECT_EQ(text.find("could not find"), std::string::npos) << text;
+        const std::string line = "Mdl3Read(" + m_files.Path() + name + "): ";
+        ASSERT_NE(text.find(line), std::string::npos) << text;
+        EXPECT_EQ(text.find(line), text.rfind(line)) << text;
+    }
+    std::snprintf(info.modelFileName, sizeof info.modelFileName, "Gone.md3");
+    LogCapture log;
+    RideAnim anim;
+    InitAnim(&anim);
+    const std::string missing = "could not find " + m_files.Path() + "Gone.md3\n";
+    const std::string text = log.Text();
+    ASSERT_NE(text.find(missing), std::string::npos) << text;
+    EXPECT_EQ(text.find(missing), text.rfind(missing)) << "a missing model is said once: " << text;
+}
+
 TEST_F(RideModels, TheBoxAndSeatsComeFromTheModelWithOrWithoutAKernel) {
     UseScene(kSpinner);
     for (bool device : {false, true}) {
