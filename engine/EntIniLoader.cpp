@@ -85,6 +85,19 @@ bool EntIniLoader::Collect(ENTBASE* entity) {
     return true;
 }
 
+bool EntIniLoader::Accepts(const char* section, const char* className) {
+    if (!acceptClass) return true;
+    ENTBASE* existing = EntTreeFindName(root, section);
+    const char* type = existing ? existing->GetTypeName() : className;
+    if (acceptClass(type ? type : "")) return true;
+    DbgPrintf(DBG_GENERAL,
+              "EntIniLoader: section [%s] of %s is %s %s, which this file cannot hold; "
+              "skipped\n",
+              section, path.c_str(), existing ? "an existing entity of class" : "of class",
+              type ? type : "");
+    return false;
+}
+
 void EntIniLoader::ReportSkipped() {
     if (m_skipped > 0)
         DbgPrintf(DBG_GENERAL,
@@ -104,7 +117,10 @@ ENTBASE* EntIniLoader::CreateOne(const char* name, const char* className, ENTBAS
         EntSetSourceFile(existing, stamp);
         return existing;
     }
+    // A constructor that reads its own settings would otherwise end this file's walk.
+    IniHeldFile* held = IniDetach();
     ENTBASE* entity = EntCreateChild(className, nullptr);
+    IniReattach(held);
     if (!entity) return nullptr;
     DbgPrintf(DBG_ENTITY, "INFO: Created entity [%s] of class %s].\n", name,
               className ? className : "");
@@ -133,10 +149,16 @@ int EntIniLoader::EntLoadIni(const char* sourceFile) {
             continue;
         }
         IniReadString(parentName, "parent", "", sizeof parentName);
-        if (!HasRoom()) continue;
+        if (!Accepts(name, className) || !HasRoom()) continue;
         ENTBASE* parent = parentName[0] ? EntTreeFindName(root, parentName) : nullptr;
         // CreateOne selects other sections; the walk keeps its own place.
-        Collect(CreateOne(name, className, parent, sourceFile));
+        ENTBASE* entity = CreateOne(name, className, parent, sourceFile);
+        if (!entity)
+            DbgPrintf(DBG_GENERAL,
+                      "EntIniLoader: section [%s] of %s is of class %s, which cannot be made; "
+                      "skipped\n",
+                      name, path.c_str(), className);
+        Collect(entity);
     }
     ReportSkipped();
     return sections;

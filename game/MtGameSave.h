@@ -66,6 +66,14 @@ bool MtGameLoadLayout(MtGame* game, const char* name);
 // left on device"); "" when it did not fail there.
 const char* MtGameSaveError();
 
+// ---- what a save holds ----
+
+// The classes of the entities the game stamps for saving (placed attractions, hired carnies);
+// each such class adds itself when it is registered. A section of any other class (a second
+// game object, a menu, a camera) is skipped when a save loads, with a log line naming it.
+void MtGameAddSavedClass(const char* className);
+bool MtGameIsSavedClass(const char* className);
+
 // ---- the pieces ----
 
 // Writes section "Sandbox" on the current profile file.

@@ -49,6 +49,8 @@ PropDb* ProbeDb() {
 }
 const WorldClassDef kProbe = {"SaveProbe", ProbeDb, WorldMake<SaveProbe>, nullptr};
 intptr_t ProbeProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
+    // Placed and saved, as the game's attractions are.
+    if (message == ENT_CLASS_MSG_BUILD_DB) MtGameAddSavedClass("SaveProbe");
     return WorldClassProc(kProbe, node, message, a, b, c);
 }
 
@@ -587,6 +589,46 @@ TEST_F(SaveTest, MoreThanAThousandEntitySectionsLoadTheFirstThousand) {
     EXPECT_NE(EntTreeFindName(h->root, "ENT~1000"), nullptr);
     EXPECT_EQ(EntTreeFindName(h->root, "ENT~1001"), nullptr);
     EXPECT_EQ(Count(h->Log(), "holds more than 1000 entities; 1 skipped"), 1);
+}
+
+// A hand-made save may name any class and any entity: a section the save cannot hold (a second
+// game object, which reads its settings file as it is made, or an entity of the venue's own) is
+// named in the log once and skipped, and every attraction after it loads and saves back.
+TEST_F(SaveTest, SectionsNoSaveHoldsAreSkippedByNameAndTheRestLoads) {
+    const std::vector<std::string> others = {"EntNull",  "SimEventLog",   "MenuMain", "TextButton",
+                                             "Rube1",    "CameraVantor1", "RubeGen",  "GameGrid",
+                                             "Viewport", "NoSuchClass"};
+    std::string text = "[Sandbox]\nvenueId=0\ncash=77\n[Boss]\nclass=MtGame\nparent=First\n"
+                       "cash=999999\n[Game]\nclass=SaveProbe\ncash=999999\n"
+                       "[First]\nclass=SaveProbe\nparent=Game\n";
+    for (size_t i = 0; i < others.size(); ++i)
+        text += "[Other" + std::to_string(i) + "]\nclass=" + others[i] + "\nparent=First\n";
+    text += "[ENT~1]\nclass=SaveProbe\nparent=First\nvalue=5\n"
+            "[ENT~2]\nclass=SaveProbe\nparent=First\nvalue=6\n";
+    WriteTextFile(folder + "Hand.sbx", text);
+    ClearWorld();
+    ASSERT_TRUE(MtGameLoadSandbox(game, "Hand"));
+    const std::string log = h->Log();
+    ASSERT_NE(EntTreeFindName(h->root, "ENT~1"), nullptr) << "lost after the MtGame section:\n"
+                                                          << log;
+    auto* two = static_cast<SaveProbe*>(EntTreeFindName(h->root, "ENT~2"));
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->value, 6);
+    EXPECT_EQ(game->cash, 77) << "a section named like the game loaded into it";
+    ENTBASE* games[4];
+    EXPECT_EQ(EntFindAllOfType(h->root, "MtGame", games, 4), 1);
+    EXPECT_EQ(Count(log, "section [Boss] of "), 1) << log;
+    EXPECT_EQ(Count(log, "section [Game] of "), 1);
+    EXPECT_EQ(Count(log, "section [First] of "), 1);
+    for (size_t i = 0; i < others.size(); ++i)
+        EXPECT_EQ(Count(log, "section [Other" + std::to_string(i) + "] of "), 1) << others[i];
+    for (size_t i = 0; i < others.size(); ++i)
+        EXPECT_EQ(EntTreeFindName(h->root, ("Other" + std::to_string(i)).c_str()), nullptr);
+
+    ASSERT_TRUE(MtGameSaveSandbox(game, "Hand"));
+    const std::string saved = SandboxFile("Hand");
+    EXPECT_EQ(Count(saved, "\nclass="), 2) << saved;
+    EXPECT_NE(saved.find("[ENT~2]"), std::string::npos);
 }
 
 TEST_F(SaveTest, AVenueScriptThatFailsStillLoadsTheEntitiesUnderTheRoot) {
