@@ -7,6 +7,7 @@
 #include "engine/IniFile.h"
 #include "engine/Memory.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -74,13 +75,30 @@ int EntIniLoader::Open(const char* file) {
 }
 
 bool EntIniLoader::HasRoom() {
-    if (count < capacity) return true;
+    if (count < capacity || grows) return true;
     ++m_skipped;
     return false;
 }
 
+bool EntIniLoader::Grow() {
+    if (!m_array || capacity > INT32_MAX / 2) return false;
+    const int bigger = capacity ? capacity * 2 : 64;
+    auto* array = static_cast<EntNode**>(MemAlloc(sizeof(EntNode*) * (size_t)bigger));
+    if (!array) return false;
+    if (count) std::memcpy(array, m_array, sizeof(EntNode*) * (size_t)count);
+    MemFree(m_array);
+    m_array = array;
+    capacity = bigger;
+    return true;
+}
+
 bool EntIniLoader::Collect(ENTBASE* entity) {
-    if (!entity || !entity->node || count >= capacity) return false;
+    if (!entity || !entity->node) return false;
+    if (count >= capacity && (!grows || !Grow())) {
+        DbgPrintf(DBG_GENERAL, "EntIniLoader: no memory for more entities of %s; %s not started\n",
+                  path.c_str(), entity->GetName());
+        return false;
+    }
     m_array[count++] = entity->node;
     return true;
 }

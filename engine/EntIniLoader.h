@@ -64,6 +64,9 @@ class EntIniLoader {
     int StartAll();
 
     int capacity;
+    // A loader that grows takes every entity its file holds, its capacity only the first size of
+    // its array; one that does not collects at most capacity and logs what it skipped.
+    bool grows = false;
     // The classes this file may hold, when set: a section of another class, or naming an
     // existing entity of another class, is skipped with a log line naming it.
     bool (*acceptClass)(const char* className) = nullptr;
@@ -73,8 +76,9 @@ class EntIniLoader {
     std::string path; // as Open was given it
 
   private:
-    // Collects an entity unless the array is full; false when it is.
+    // Collects an entity unless the array is full (and cannot grow); false when it is.
     bool Collect(ENTBASE* entity);
+    bool Grow();
     // Whether a section of this class (and naming an existing entity) may load; a line if not.
     bool Accepts(const char* section, const char* className);
     // Room for one more, or a skip counted for the log.

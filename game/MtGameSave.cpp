@@ -265,6 +265,7 @@ int MtGameLoadEntities(MtGame* game, const char* path) {
     if (!game || !path) return 0;
     ENTBASE* root = EntGetRoot(game);
     EntIniLoader loader(MTGAME_LOAD_CAPACITY);
+    loader.grows = true;
     loader.acceptClass = MtGameIsSavedClass;
     loader.root = root;
     ENTBASE* first = EntTreeFindName(root, "First");

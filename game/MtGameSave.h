@@ -13,6 +13,8 @@
 
 #include <cstddef>
 
+// The first size of the loader's array; it grows to take every entity a file holds (a sandbox's
+// money does not run out, so nothing bounds what a player can place and hire).
 enum { MTGAME_SAVE_NAME_MAX = 128, MTGAME_LOAD_CAPACITY = 1000 };
 
 // Whether the name may name a save (the rules above); no log line.

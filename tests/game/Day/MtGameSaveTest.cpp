@@ -578,17 +578,23 @@ TEST_F(SaveTest, EntitiesWhoseNamesNoSectionCanHoldAreNotSaved) {
     EXPECT_NE(EntTreeFindName(h->root, "Fine"), nullptr);
 }
 
-TEST_F(SaveTest, MoreThanAThousandEntitySectionsLoadTheFirstThousand) {
+// Nothing bounds what a sandbox holds (its money does not run out): a file of more sections than
+// the loader's first array loads whole and saves back whole.
+TEST_F(SaveTest, MoreThanAThousandEntitySectionsLoadAndSaveBackWhole) {
     std::string text = "[Sandbox]\nvenueId=0\n";
-    for (int i = 1; i <= 1001; ++i)
-        text += "[ENT~" + std::to_string(i) + "]\nclass=SaveProbe\nparent=First\n";
+    for (int i = 1; i <= 2500; ++i)
+        text += "[ENT~" + std::to_string(i) +
+                "]\nclass=SaveProbe\nparent=First\nvalue=" + std::to_string(i) + "\n";
     WriteTextFile(folder + "Big.sbx", text);
     ClearWorld();
     ASSERT_TRUE(MtGameLoadSandbox(game, "Big"));
-    EXPECT_EQ(Children(First()), 1000);
-    EXPECT_NE(EntTreeFindName(h->root, "ENT~1000"), nullptr);
-    EXPECT_EQ(EntTreeFindName(h->root, "ENT~1001"), nullptr);
-    EXPECT_EQ(Count(h->Log(), "holds more than 1000 entities; 1 skipped"), 1);
+    EXPECT_EQ(Children(First()), 2500) << "sections beyond the loader's first array were lost";
+    auto* last = static_cast<SaveProbe*>(EntTreeFindName(h->root, "ENT~2500"));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->value, 2500);
+    EXPECT_EQ(h->Log().find("skipped"), std::string::npos) << h->Log();
+    ASSERT_TRUE(MtGameSaveSandbox(game, "Big"));
+    EXPECT_EQ(Count(SandboxFile("Big"), "\nclass=SaveProbe\n"), 2500) << "the save was not whole";
 }
 
 // A hand-made save may name any class and any entity: a section the save cannot hold (a second
