@@ -82,6 +82,7 @@ bool MtGameIsSavedClass(const char* className);
 void MtGameWriteCash(MtGame* game);
 // The sections of every saved entity of the subtree, pre-order; how many were written.
 int MtGameSaveEntities(ENTBASE* entity);
-// Re-creates the saved entities of the file under "First" (else the root), starts them, restarts
-// the placement grid and resynchronises the automatic names; how many were started.
+// Re-creates every saved entity of the file (however many) under "First" (else the root),
+// skipping with a log line each section of a class no save holds; starts them, restarts the
+// placement grid and resynchronises the automatic names; how many were started.
 int MtGameLoadEntities(MtGame* game, const char* path);
