@@ -7,6 +7,7 @@
 #include "engine/IniFile.h"
 #include "engine/Memory.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -74,15 +75,45 @@ int EntIniLoader::Open(const char* file) {
 }
 
 bool EntIniLoader::HasRoom() {
-    if (count < capacity) return true;
+    if (count < capacity || grows) return true;
     ++m_skipped;
     return false;
 }
 
+bool EntIniLoader::Grow() {
+    if (!m_array || capacity > INT32_MAX / 2) return false;
+    const int bigger = capacity ? capacity * 2 : 64;
+    auto* array = static_cast<EntNode**>(MemAlloc(sizeof(EntNode*) * (size_t)bigger));
+    if (!array) return false;
+    if (count) std::memcpy(array, m_array, sizeof(EntNode*) * (size_t)count);
+    MemFree(m_array);
+    m_array = array;
+    capacity = bigger;
+    return true;
+}
+
 bool EntIniLoader::Collect(ENTBASE* entity) {
-    if (!entity || !entity->node || count >= capacity) return false;
+    if (!entity || !entity->node) return false;
+    if (count >= capacity && (!grows || !Grow())) {
+        DbgPrintf(DBG_GENERAL, "EntIniLoader: no memory for more entities of %s; %s not started\n",
+                  path.c_str(), entity->GetName());
+        return false;
+    }
     m_array[count++] = entity->node;
     return true;
+}
+
+bool EntIniLoader::Accepts(const char* section, const char* className) {
+    if (!acceptClass) return true;
+    ENTBASE* existing = EntTreeFindName(root, section);
+    const char* type = existing ? existing->GetTypeName() : className;
+    if (acceptClass(type ? type : "")) return true;
+    DbgPrintf(DBG_GENERAL,
+              "EntIniLoader: section [%s] of %s is %s %s, which this file cannot hold; "
+              "skipped\n",
+              section, path.c_str(), existing ? "an existing entity of class" : "of class",
+              type ? type : "");
+    return false;
 }
 
 void EntIniLoader::ReportSkipped() {
@@ -104,7 +135,10 @@ ENTBASE* EntIniLoader::CreateOne(const char* name, const char* className, ENTBAS
         EntSetSourceFile(existing, stamp);
         return existing;
     }
+    // A constructor that reads its own settings would otherwise end this file's walk.
+    IniHeldFile* held = IniDetach();
     ENTBASE* entity = EntCreateChild(className, nullptr);
+    IniReattach(held);
     if (!entity) return nullptr;
     DbgPrintf(DBG_ENTITY, "INFO: Created entity [%s] of class %s].\n", name,
               className ? className : "");
@@ -133,10 +167,16 @@ int EntIniLoader::EntLoadIni(const char* sourceFile) {
             continue;
         }
         IniReadString(parentName, "parent", "", sizeof parentName);
-        if (!HasRoom()) continue;
+        if (!Accepts(name, className) || !HasRoom()) continue;
         ENTBASE* parent = parentName[0] ? EntTreeFindName(root, parentName) : nullptr;
         // CreateOne selects other sections; the walk keeps its own place.
-        Collect(CreateOne(name, className, parent, sourceFile));
+        ENTBASE* entity = CreateOne(name, className, parent, sourceFile);
+        if (!entity)
+            DbgPrintf(DBG_GENERAL,
+                      "EntIniLoader: section [%s] of %s is of class %s, which cannot be made; "
+                      "skipped\n",
+                      name, path.c_str(), className);
+        Collect(entity);
     }
     ReportSkipped();
     return sections;

@@ -55,7 +55,8 @@ class EntIniLoader {
     int EntLoadList(const char* sourceFile);
     // Creates the entity, or finds it under root by name and reloads its properties in place;
     // stamps it with sourceFile (or the loader's path) and links a new one under parent (or
-    // the default parent). Null when the class is unknown.
+    // the default parent). Null when the class is unknown. The new entity's constructor may read
+    // other ini files: the loader's file is held aside meanwhile, so its walk goes on.
     ENTBASE* CreateOne(const char* name, const char* className, ENTBASE* parent,
                        const char* sourceFile);
     // Start on every collected entity still alive, in collection order; empties the list and
@@ -63,14 +64,23 @@ class EntIniLoader {
     int StartAll();
 
     int capacity;
+    // A loader that grows takes every entity its file holds, its capacity only the first size of
+    // its array; one that does not collects at most capacity and logs what it skipped.
+    bool grows = false;
+    // The classes this file may hold, when set: a section of another class, or naming an
+    // existing entity of another class, is skipped with a log line naming it.
+    bool (*acceptClass)(const char* className) = nullptr;
     int count = 0;
     ENTBASE* root = nullptr;
     ENTBASE* defaultParent[2] = {nullptr, nullptr};
     std::string path; // as Open was given it
 
   private:
-    // Collects an entity unless the array is full; false when it is.
+    // Collects an entity unless the array is full (and cannot grow); false when it is.
     bool Collect(ENTBASE* entity);
+    bool Grow();
+    // Whether a section of this class (and naming an existing entity) may load; a line if not.
+    bool Accepts(const char* section, const char* className);
     // Room for one more, or a skip counted for the log.
     bool HasRoom();
     void ReportSkipped();

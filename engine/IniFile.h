@@ -25,6 +25,15 @@ int IniClose();
 // has one or the file is empty, -1 with nothing loaded.
 int IniEndsMidLine();
 
+// A read that may open another file (an entity's constructor reading its settings) would replace
+// the file a caller is part way through. Detach takes the held file out of the reader, with its
+// walk, current section and line readers, and leaves nothing loaded; Reattach frees whatever was
+// loaded in between and puts the detached file back as it was. Null when memory fails (then the
+// file stays held).
+struct IniHeldFile;
+IniHeldFile* IniDetach();
+void IniReattach(IniHeldFile* held);
+
 // Makes the section current: 0 found; -1 not found or nothing loaded (then no section is
 // current). A null name changes nothing and returns 0. A section runs to the next line that
 // begins with "[" or to the end of the text.

@@ -9,10 +9,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <strings.h>
 #include <unordered_map>
+#include <utility>
 
 struct IniSectionReader {
     uint64_t generation; // the load it reads; a record of an older load reads nothing
@@ -29,7 +31,7 @@ struct Reader {
     const char* sectionStart = nullptr;
     const char* sectionEnd = nullptr;
     const char* walk = nullptr;
-    uint64_t generation = 0;
+    uint64_t generation = 0; // unique to one load, so that a line reader knows its file
     // The first header of each name, made on the first lookup: loaders that select every
     // section of a file by name (entities, records) would otherwise scan the text from its start
     // each time, and a file of many short sections took minutes.
@@ -37,6 +39,7 @@ struct Reader {
     bool indexed = false;
 };
 Reader s_reader;
+uint64_t s_loads = 0; // loads so far: the next load's generation
 
 void ClearSection() {
     s_reader.sectionStart = s_reader.sectionEnd = nullptr;
@@ -49,7 +52,7 @@ void FreeText() {
     s_reader.path.clear();
     s_reader.headers.clear();
     s_reader.indexed = false;
-    ++s_reader.generation;
+    s_reader.generation = ++s_loads;
     ClearSection();
 }
 
@@ -93,6 +96,10 @@ void SelectBody(const char* body) {
 
 } // namespace
 
+struct IniHeldFile {
+    Reader reader;
+};
+
 int IniOpen(const char* path, int /*unused*/) {
     // A pending profile write of this very file must reach the disk before we read it.
     IniProfileFlush();
@@ -112,6 +119,24 @@ int IniOpen(const char* path, int /*unused*/) {
 int IniClose() {
     FreeText();
     return 0;
+}
+
+IniHeldFile* IniDetach() {
+    auto* held = new (std::nothrow) IniHeldFile;
+    if (!held) return nullptr;
+    // Moved whole: the header index points into the text, which moves with it.
+    held->reader = std::move(s_reader);
+    s_reader = Reader();
+    s_reader.generation = ++s_loads;
+    return held;
+}
+
+void IniReattach(IniHeldFile* held) {
+    if (!held) return;
+    FreeText(); // whatever the read in between left loaded
+    s_reader = std::move(held->reader);
+    held->reader = Reader();
+    delete held;
 }
 
 int IniEndsMidLine() {

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +25,8 @@ constexpr int kUnlockMax = 127;
 
 // The system's reason the last failed save did not happen.
 std::string s_saveError;
+
+std::vector<std::string> s_savedClasses;
 
 // One character per list index, at most 127: a string loaded shorter is padded with '-' so
 // that an unlock of a later index is kept by the next save; a longer one is cut.
@@ -231,6 +234,20 @@ const char* MtGameSaveError() {
     return s_saveError.c_str();
 }
 
+// ---- what a save holds ----
+
+void MtGameAddSavedClass(const char* className) {
+    if (!className || !*className || MtGameIsSavedClass(className)) return;
+    s_savedClasses.emplace_back(className);
+}
+
+bool MtGameIsSavedClass(const char* className) {
+    if (!className) return false;
+    for (const std::string& saved : s_savedClasses)
+        if (saved == className) return true;
+    return false;
+}
+
 // ---- the pieces ----
 
 void MtGameWriteCash(MtGame* game) {
@@ -248,6 +265,8 @@ int MtGameLoadEntities(MtGame* game, const char* path) {
     if (!game || !path) return 0;
     ENTBASE* root = EntGetRoot(game);
     EntIniLoader loader(MTGAME_LOAD_CAPACITY);
+    loader.grows = true;
+    loader.acceptClass = MtGameIsSavedClass;
     loader.root = root;
     ENTBASE* first = EntTreeFindName(root, "First");
     if (!first)

@@ -13,6 +13,8 @@
 
 #include <cstddef>
 
+// The first size of the loader's array; it grows to take every entity a file holds (a sandbox's
+// money does not run out, so nothing bounds what a player can place and hire).
 enum { MTGAME_SAVE_NAME_MAX = 128, MTGAME_LOAD_CAPACITY = 1000 };
 
 // Whether the name may name a save (the rules above); no log line.
@@ -66,12 +68,21 @@ bool MtGameLoadLayout(MtGame* game, const char* name);
 // left on device"); "" when it did not fail there.
 const char* MtGameSaveError();
 
+// ---- what a save holds ----
+
+// The classes of the entities the game stamps for saving (placed attractions, hired carnies);
+// each such class adds itself when it is registered. A section of any other class (a second
+// game object, a menu, a camera) is skipped when a save loads, with a log line naming it.
+void MtGameAddSavedClass(const char* className);
+bool MtGameIsSavedClass(const char* className);
+
 // ---- the pieces ----
 
 // Writes section "Sandbox" on the current profile file.
 void MtGameWriteCash(MtGame* game);
 // The sections of every saved entity of the subtree, pre-order; how many were written.
 int MtGameSaveEntities(ENTBASE* entity);
-// Re-creates the saved entities of the file under "First" (else the root), starts them, restarts
-// the placement grid and resynchronises the automatic names; how many were started.
+// Re-creates every saved entity of the file (however many) under "First" (else the root),
+// skipping with a log line each section of a class no save holds; starts them, restarts the
+// placement grid and resynchronises the automatic names; how many were started.
 int MtGameLoadEntities(MtGame* game, const char* path);

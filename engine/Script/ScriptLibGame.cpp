@@ -60,14 +60,21 @@ static int Game_SetKeyboardEnt(lua_State* L) {
     return 0;
 }
 
-// A world whose file is missing would be an empty world the player can walk into: the script
-// that asked for it stops here, and whoever ran it learns that it failed.
+// How many entities were started, or nil and the reason when the file is missing or cannot be
+// read (the loader logs it). A script that loads an optional list tests the result and goes on;
+// a venue whose world cannot stand without its file stops itself ("assert(...)").
 static int Game_LoadEntitiesIni(lua_State* L) {
     ScriptGameHost* host = Host(L);
     const char* path = LuaArgString(L, 1);
-    if (host && host->LoadEntitiesIni(path) < 0)
-        return luaL_error(L, "%s is missing or cannot be read", path ? path : "");
-    return 0;
+    if (!host) return 0;
+    const int started = host->LoadEntitiesIni(path);
+    if (started < 0) {
+        lua_pushnil(L);
+        lua_pushfstring(L, "%s is missing or cannot be read", path ? path : "");
+        return 2;
+    }
+    lua_pushinteger(L, started);
+    return 1;
 }
 
 static const luaL_Reg s_gameFunctions[] = {

@@ -21,6 +21,7 @@
 #include "game/MtGame.h"
 #include "game/MtGameHost.h"
 #include "game/MtGameLinks.h"
+#include "game/MtGameSave.h"
 #include "game/MtPowerGrid.h"
 
 #include <cmath>
@@ -83,7 +84,10 @@ void FindCached(EntRef* link, ENTBASE* root, const char* type) {
 
 intptr_t EcAttrBaseProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
     switch (message) {
-        case ENT_CLASS_MSG_BUILD_DB: GameEntHighlightAcquire(); break;
+        case ENT_CLASS_MSG_BUILD_DB:
+            MtGameAddSavedClass("AttrBase"); // placed attractions are saved
+            GameEntHighlightAcquire();
+            break;
         case ENT_CLASS_MSG_RESET: AttrClassReset(); break;
         case ENT_CLASS_MSG_UNREGISTER: GameEntHighlightRelease(); break;
         default: break;

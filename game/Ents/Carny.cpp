@@ -24,6 +24,7 @@
 #include "game/GameGridCore.h"
 #include "game/Money.h"
 #include "game/MtGame.h"
+#include "game/MtGameSave.h"
 #include "game/WaypointPath.h"
 #include "gi/Render/CharModelInst.h"
 
@@ -63,6 +64,7 @@ const WorldClassDef kClass = {"Carny", Db, WorldMake<Carny>, ResetClass};
 intptr_t EcCarnyProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
     switch (message) {
         case ENT_CLASS_MSG_BUILD_DB:
+            MtGameAddSavedClass("Carny"); // hired carnies are saved
             GameEntHighlightAcquire();
             GameEntRouteAcquire();
             // The class holds its characters from its set-up (with a device) to its release.

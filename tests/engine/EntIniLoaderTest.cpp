@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -56,6 +57,31 @@ class EntIniLoad : public ::testing::Test {
     TestEnt* root = nullptr;
     TestEnt* world = nullptr;
 };
+
+// "Settler": made after reading a settings file of its own, as the game object reads its
+// preferences when it is made.
+std::string s_settings;
+int s_settled = 0;
+intptr_t SettlerProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
+    switch (message) {
+        case ENT_CLASS_MSG_CLASS_NAME:
+            std::snprintf(reinterpret_cast<char*>(b), 64, "Settler");
+            return 0;
+        case ENT_CLASS_MSG_CREATE: {
+            int volume = 0;
+            const int opened = IniOpen(s_settings.c_str());
+            IniSetSection("Prefs");
+            IniReadInt(&volume, "volume", 0);
+            if (opened == 0) IniClose();
+            s_settled += volume;
+            return EntProcCreate(node, new TestEnt("Settler"), nullptr);
+        }
+        case ENT_CLASS_MSG_BUILD_DB:
+        case ENT_CLASS_MSG_RESET:
+        case ENT_CLASS_MSG_UNREGISTER: return 0;
+        default: return EntProcForward(node, message, a, b, c);
+    }
+}
 
 } // namespace
 
@@ -143,6 +169,31 @@ TEST_F(EntIniLoad, CapacityBoundsTheCollectedEntities) {
     EXPECT_EQ(loader.count, 1000);
     EXPECT_EQ(Get("S1000"), nullptr);
     EXPECT_EQ(Count(Log(), "1 skipped, not loaded"), 2) << "one log line per load";
+}
+
+// A class whose making reads another ini file must not end the walk of the file being loaded:
+// every section after it loads, in both forms.
+TEST_F(EntIniLoad, MakingAnEntityThatReadsAnotherFileLeavesTheWalkWhole) {
+    s_settings = dir / "Settings.ini";
+    s_settled = 0;
+    WriteTextFile(s_settings, "[Prefs]\nvolume=1\n");
+    EntCreateClass(SettlerProc, 0, 0);
+    const std::string save = dir / "save.ini";
+    WriteTextFile(save, "[A]\nclass=Settler\n[B]\nclass=Lamp\nscore=4\n[C]\nclass=Settler\n"
+                        "[D]\nclass=Lamp\nscore=5\n");
+    Loader loader(root, world);
+    ASSERT_EQ(loader.Open(save.c_str()), 0);
+    EXPECT_EQ(loader.EntLoadIni(nullptr), 4);
+    EXPECT_EQ(loader.count, 4) << "the walk ended at the first Settler";
+    EXPECT_EQ(s_settled, 2) << "the settings were not read";
+    ASSERT_NE(Get("D"), nullptr);
+    EXPECT_EQ(Get("B")->score, 4) << "properties read from the settings file, not the save";
+    EXPECT_EQ(Get("D")->score, 5);
+
+    WriteTextFile(dir / "list.ini", "[Entities]\nE Settler\nF Lamp\n[F]\nscore=6\n");
+    EXPECT_EQ(EntLoadEntitiesIni("list.ini", root, world, dir.Path().c_str()), 2);
+    ASSERT_NE(Get("F"), nullptr);
+    EXPECT_EQ(Get("F")->score, 6);
 }
 
 TEST_F(EntIniLoad, ScriptRulesStartOnlyAfterTheWholeFile) {

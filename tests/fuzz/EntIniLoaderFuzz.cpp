@@ -20,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EntLoadEntitiesIni("Entities.ini", root, world, FuzzScratchPath("").c_str());
     EntListNames(path.c_str(), "World");
     {
-        EntIniLoader loader(1000);
+        // A small first array that grows, as the save loader's does past its first thousand.
+        EntIniLoader loader(4);
+        loader.grows = true;
         loader.root = root;
         loader.defaultParent[0] = loader.defaultParent[1] = world;
         if (loader.Open(path.c_str()) == 0) {

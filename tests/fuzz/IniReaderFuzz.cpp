@@ -1,5 +1,6 @@
-// The ini reader on any file: the section walk, every section made current, key lookups, typed
-// reads and the line reader of the "Entities" list, as the game's loaders use them.
+// The ini reader on any file: the section walk (with a file held aside and back at each step),
+// every section made current, key lookups, typed reads and the line reader of the "Entities"
+// list, as the game's loaders use them.
 #include "engine/IniFile.h"
 #include "tests/fuzz/FuzzInput.h"
 
@@ -15,8 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char name[64];
     size_t full = 0;
     IniRewindSections();
-    while (IniNextSection(name, sizeof name, &full) == 1)
+    while (IniNextSection(name, sizeof name, &full) == 1) {
         if (full < sizeof name) sections.push_back(name);
+        // Another file read in the middle of the walk, as an entity's constructor may.
+        IniHeldFile* held = IniDetach();
+        IniOpen(path.c_str());
+        IniReattach(held);
+    }
 
     char value[INI_VALUE_MAX + 1];
     for (const std::string& s : sections) {

@@ -21,6 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         setenv("XDG_DOCUMENTS_DIR", FuzzScratchPath("Documents").c_str(), 1);
         DirCreatePath(FuzzScratchPath("Documents/Fairlark/Fuzz").c_str());
         DirCreatePath(FuzzScratchPath("Documents/Fairlark/Player 1").c_str());
+        // The test classes stand in for the placed attractions a save holds; every other class
+        // (the game object among them) is refused by name.
+        for (const char* saved : {"Rider", "Booth", "Lamp"})
+            MtGameAddSavedClass(saved);
         return true;
     }();
     (void)s_documents;

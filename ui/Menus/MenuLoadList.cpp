@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -30,6 +31,8 @@ constexpr float kBarWidth = 706.0f;
 constexpr uint32_t kBarColour = 0x4FFFFFFFu;
 // A missing list font still gives rows of this height (a 16-unit cell + 2).
 constexpr float kFallbackRowHeight = 18.0f;
+// The note that the list is cut stands this far under the list.
+constexpr float kLoadCutGap = 12.0f;
 
 int DrawListHook(intptr_t user) {
     if (auto* menu = reinterpret_cast<MenuLoadList*>(user)) menu->DrawList();
@@ -92,6 +95,7 @@ int MenuLoadList::Create(EntNode* n) {
 
 void MenuLoadList::Fill() {
     entries.clear();
+    savesFound = savesListed = 0;
     FillEntries();
     list.SetCount(int32_t(entries.size()));
     list.Reset();
@@ -106,11 +110,12 @@ std::vector<std::string> MenuLoadList::Search(const std::string& folder, const c
     };
     // Checked during the search, so that a refused name takes no row from the table.
     std::vector<std::string> names;
-    bool cut = false;
     const size_t room = LOAD_ROWS_MAX - entries.size();
+    // Every name first: the table takes the first of the sorted list, not the first the folder
+    // happens to return.
     // A name no save could have made is unsafe input (a backslash would read as a folder, a
     // control character would reach the screen): it gets no row, only a log line.
-    PlatFindInFolder(folder.c_str(), pattern, kind, room, &names, &cut,
+    PlatFindInFolder(folder.c_str(), pattern, kind, SIZE_MAX, &names, nullptr,
                      [this, &rowName](const std::string& entry) {
                          if (MtGameSaveNameValid(rowName(entry).c_str())) return true;
                          std::string shown = entry;
@@ -120,12 +125,17 @@ std::vector<std::string> MenuLoadList::Search(const std::string& folder, const c
                                    ClassName(), shown.c_str());
                          return false;
                      });
-    if (cut) DbgPrintf(DBG_GENERAL, "%s: more than 500 files, list cut\n", ClassName());
     // Sorted again without the prefix and extension: "a b.sbx" comes before "a.sbx", but "a"
     // before "a b".
     for (std::string& name : names)
         name = rowName(name);
     std::sort(names.begin(), names.end(), PlatNameLess);
+    if (names.size() > room) {
+        DbgPrintf(DBG_GENERAL, "%s: more than 500 files, list cut\n", ClassName());
+        savesFound = names.size();
+        names.resize(room);
+        savesListed = room;
+    }
     return names;
 }
 
@@ -174,6 +184,10 @@ void MenuLoadList::DrawList() {
 void MenuLoadList::ListCells(ReportSink& sink) {
     if (list.top < 0 || list.top >= list.count) return;
     RowCells(sink);
+    if (savesFound > 0)
+        sink.TextF(list.left, list.bottom + kLoadCutGap, kLoadHeaderColour,
+                   u"Only the first %i of %i saves are listed.", int(savesListed),
+                   int(std::min<size_t>(savesFound, INT32_MAX)));
 }
 
 // ---- input ----

@@ -58,6 +58,10 @@ class MenuLoadList : public Menu3Base {
     MtGame* mtGame = nullptr;
     uint8_t deleteConfirmed = 0;
     std::vector<LoadEntry> entries;
+    // How many saves the folder holds when it holds more than the table: the screen says the
+    // list is cut; 0 when every save is listed.
+    size_t savesFound = 0;
+    size_t savesListed = 0; // of them, the first listed
     float pulsePhase = 0.0f;
     StaticGraphic* highlight = nullptr;
 
@@ -77,10 +81,12 @@ class MenuLoadList : public Menu3Base {
     // The row names of the folder's entries of the kind matching the pattern: each entry's name
     // without its first `front` and last `back` characters, kept only when the save layer's name
     // check takes it (a name no save could have made could be neither loaded nor deleted; each
-    // one refused is logged), sorted by PlatNameLess, at most as many as the table has room for;
-    // a longer list is cut with a log line. Sorted rather than in the folder search's order: that
-    // order is the file system's (no order at all on most Linux ones), so the rows would shuffle
-    // between runs; sorted, they come as a case-blind file search lists them.
+    // one refused is logged), sorted by PlatNameLess, the first as many as the table has room
+    // for; a longer list is cut after sorting all of it (so which saves are listed is no chance
+    // of the folder's order), with a log line and a line on the screen. Sorted rather than in the
+    // folder search's order: that order is the file system's (no order at all on most Linux
+    // ones), so the rows would shuffle between runs; sorted, they come as a case-blind file
+    // search lists them.
     std::vector<std::string> Search(const std::string& folder, const char* pattern,
                                     PlatFindKind kind, size_t front = 0, size_t back = 0);
     // Adds a row (false when the table is full).

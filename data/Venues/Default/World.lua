@@ -4,7 +4,9 @@
 local root = Game.GetRootEntity()
 local world = Game.GetWorldEntity()
 
-Game.LoadEntitiesIni("Venues\\Default\\World.ini")
+-- The venue cannot stand without its world: a missing file stops the script here, and the
+-- loading screen reports that the world did not load.
+assert(Game.LoadEntitiesIni("Venues\\Default\\World.ini"))
 
 local camera = Entity.FindName(world, "Camera2")
 

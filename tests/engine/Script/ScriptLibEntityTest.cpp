@@ -236,6 +236,22 @@ TEST_F(ScriptEntityTest, AScriptLoadsEntitiesAndMovesThem) {
     EXPECT_EQ(ScriptMgrGet()->count, 0) << "the auto-deleting script is freed once finished";
 }
 
+// An entity list that is not there is the script's to judge: it gets nil and the reason, and
+// goes on to load the next list; no error stops it.
+TEST_F(ScriptEntityTest, AMissingEntityListIsAResultTheScriptTestsNotAnError) {
+    WriteTextFile(dir / "Test.ini", "[Entities]\nCart Mover\n");
+    LuaScript* s = Run("Venue.lua",
+                       "local n, why = Game.LoadEntitiesIni('Extras.ini')\n"
+                       "missing = tostring(n) .. ', ' .. tostring(why)\n"
+                       "loaded = Game.LoadEntitiesIni('Test.ini')\n",
+                       true);
+    EXPECT_EQ(Text("missing"), "nil, Extras.ini is missing or cannot be read");
+    EXPECT_EQ(Number("loaded"), 1) << "the script stopped at the missing list";
+    EXPECT_NE(EntTreeFindName(host.root, "Cart"), nullptr);
+    EXPECT_EQ(s->mode, SCRIPT_FINISHED);
+    EXPECT_EQ(Boxes(), "") << "a missing optional list is no script error";
+}
+
 // A script is data a player may edit: whatever it hands CreateClass, only a procedure the
 // program published is ever called.
 TEST_F(ScriptEntityTest, CreateClassTakesOnlyPublishedProcedures) {

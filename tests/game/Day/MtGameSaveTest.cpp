@@ -49,6 +49,8 @@ PropDb* ProbeDb() {
 }
 const WorldClassDef kProbe = {"SaveProbe", ProbeDb, WorldMake<SaveProbe>, nullptr};
 intptr_t ProbeProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
+    // Placed and saved, as the game's attractions are.
+    if (message == ENT_CLASS_MSG_BUILD_DB) MtGameAddSavedClass("SaveProbe");
     return WorldClassProc(kProbe, node, message, a, b, c);
 }
 
@@ -576,17 +578,63 @@ TEST_F(SaveTest, EntitiesWhoseNamesNoSectionCanHoldAreNotSaved) {
     EXPECT_NE(EntTreeFindName(h->root, "Fine"), nullptr);
 }
 
-TEST_F(SaveTest, MoreThanAThousandEntitySectionsLoadTheFirstThousand) {
+// Nothing bounds what a sandbox holds (its money does not run out): a file of more sections than
+// the loader's first array loads whole and saves back whole.
+TEST_F(SaveTest, MoreThanAThousandEntitySectionsLoadAndSaveBackWhole) {
     std::string text = "[Sandbox]\nvenueId=0\n";
-    for (int i = 1; i <= 1001; ++i)
-        text += "[ENT~" + std::to_string(i) + "]\nclass=SaveProbe\nparent=First\n";
+    for (int i = 1; i <= 2500; ++i)
+        text += "[ENT~" + std::to_string(i) +
+                "]\nclass=SaveProbe\nparent=First\nvalue=" + std::to_string(i) + "\n";
     WriteTextFile(folder + "Big.sbx", text);
     ClearWorld();
     ASSERT_TRUE(MtGameLoadSandbox(game, "Big"));
-    EXPECT_EQ(Children(First()), 1000);
-    EXPECT_NE(EntTreeFindName(h->root, "ENT~1000"), nullptr);
-    EXPECT_EQ(EntTreeFindName(h->root, "ENT~1001"), nullptr);
-    EXPECT_EQ(Count(h->Log(), "holds more than 1000 entities; 1 skipped"), 1);
+    EXPECT_EQ(Children(First()), 2500) << "sections beyond the loader's first array were lost";
+    auto* last = static_cast<SaveProbe*>(EntTreeFindName(h->root, "ENT~2500"));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->value, 2500);
+    EXPECT_EQ(h->Log().find("skipped"), std::string::npos) << h->Log();
+    ASSERT_TRUE(MtGameSaveSandbox(game, "Big"));
+    EXPECT_EQ(Count(SandboxFile("Big"), "\nclass=SaveProbe\n"), 2500) << "the save was not whole";
+}
+
+// A hand-made save may name any class and any entity: a section the save cannot hold (a second
+// game object, which reads its settings file as it is made, or an entity of the venue's own) is
+// named in the log once and skipped, and every attraction after it loads and saves back.
+TEST_F(SaveTest, SectionsNoSaveHoldsAreSkippedByNameAndTheRestLoads) {
+    const std::vector<std::string> others = {"EntNull",  "SimEventLog",   "MenuMain", "TextButton",
+                                             "Rube1",    "CameraVantor1", "RubeGen",  "GameGrid",
+                                             "Viewport", "NoSuchClass"};
+    std::string text = "[Sandbox]\nvenueId=0\ncash=77\n[Boss]\nclass=MtGame\nparent=First\n"
+                       "cash=999999\n[Game]\nclass=SaveProbe\ncash=999999\n"
+                       "[First]\nclass=SaveProbe\nparent=Game\n";
+    for (size_t i = 0; i < others.size(); ++i)
+        text += "[Other" + std::to_string(i) + "]\nclass=" + others[i] + "\nparent=First\n";
+    text += "[ENT~1]\nclass=SaveProbe\nparent=First\nvalue=5\n"
+            "[ENT~2]\nclass=SaveProbe\nparent=First\nvalue=6\n";
+    WriteTextFile(folder + "Hand.sbx", text);
+    ClearWorld();
+    ASSERT_TRUE(MtGameLoadSandbox(game, "Hand"));
+    const std::string log = h->Log();
+    ASSERT_NE(EntTreeFindName(h->root, "ENT~1"), nullptr) << "lost after the MtGame section:\n"
+                                                          << log;
+    auto* two = static_cast<SaveProbe*>(EntTreeFindName(h->root, "ENT~2"));
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->value, 6);
+    EXPECT_EQ(game->cash, 77) << "a section named like the game loaded into it";
+    ENTBASE* games[4];
+    EXPECT_EQ(EntFindAllOfType(h->root, "MtGame", games, 4), 1);
+    EXPECT_EQ(Count(log, "section [Boss] of "), 1) << log;
+    EXPECT_EQ(Count(log, "section [Game] of "), 1);
+    EXPECT_EQ(Count(log, "section [First] of "), 1);
+    for (size_t i = 0; i < others.size(); ++i)
+        EXPECT_EQ(Count(log, "section [Other" + std::to_string(i) + "] of "), 1) << others[i];
+    for (size_t i = 0; i < others.size(); ++i)
+        EXPECT_EQ(EntTreeFindName(h->root, ("Other" + std::to_string(i)).c_str()), nullptr);
+
+    ASSERT_TRUE(MtGameSaveSandbox(game, "Hand"));
+    const std::string saved = SandboxFile("Hand");
+    EXPECT_EQ(Count(saved, "\nclass="), 2) << saved;
+    EXPECT_NE(saved.find("[ENT~2]"), std::string::npos);
 }
 
 TEST_F(SaveTest, AVenueScriptThatFailsStillLoadsTheEntitiesUnderTheRoot) {

@@ -1,6 +1,7 @@
 // A sandbox saved after half a day of play on the shipped data and loaded into a cleared world:
 // every placed attraction comes back with its place, type, state, prices and wear, the money is
-// exact, and a further day runs on the loaded carnival.
+// exact, and a further day runs on the loaded carnival. Sandboxes of thousands of attractions
+// load and save back whole.
 #include "engine/EntIniLoader.h"
 #include "engine/IniFile.h"
 #include "game/Ents/AttrBase.h"
@@ -53,6 +54,25 @@ struct Saved {
     uint8_t closed, repairMe;
     int32_t ticketPrice;
 };
+
+constexpr int kTrashCan = 12; // Data.ini's "Trash Can": one grid cell
+
+int CountAttractions(ENTBASE* root) {
+    std::vector<ENTBASE*> found(20000);
+    return EntFindAllOfType(root, "AttrBase", found.data(), int(found.size()));
+}
+
+int CountText(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// The cell centre of the n-th cell, row by row across 100 cells of 2 units.
+VECTOR3 CellCentre(int n) {
+    return {(float)(n % 100) * 2.0f + 1.0f, 0.0f, (float)(n / 100) * 2.0f + 1.0f};
+}
 
 std::vector<AttrBase*> Attractions(ENTBASE* root) {
     ENTBASE* found[64];
@@ -213,6 +233,47 @@ TEST_F(SaveRoundTrip, HalfADayOfPlaySavedAndLoadedComesBackWhole) {
     h->OpenDay();
     EXPECT_GT(h->RunToDayOver(), 0) << "the day on the loaded carnival never ended";
     EXPECT_EQ(Attractions(h->root).size(), saved.size());
+}
+
+// A sandbox's money does not run out, so nothing bounds how much a player places: 1,001 trash
+// cans, each on its own cell, come back whole from the game's own save and save back whole.
+TEST_F(SaveRoundTrip, AThousandAndOneTrashCansLoadAndSaveBackWhole) {
+    ASSERT_EQ(game->attrList->Get(kTrashCan)->attrType, 4) << "not the trash can";
+    for (int i = 0; i < 1001; ++i) {
+        AttrBase* can = Place(kTrashCan, 0);
+        VECTOR3 at = CellCentre(i);
+        can->SetPos(&at);
+        can->SetYaw(0.0f);
+    }
+    ASSERT_TRUE(MtGameSaveSandbox(game, "Cans"));
+    ClearScene();
+    ASSERT_TRUE(MtGameLoadSandbox(game, "Cans"));
+    EXPECT_EQ(CountAttractions(h->root), 1001) << "the load dropped attractions";
+    auto* last = static_cast<AttrBase*>(EntTreeFindName(h->root, "ENT~1000"));
+    ASSERT_NE(last, nullptr);
+    EXPECT_NEAR(last->pos.x, CellCentre(1000).x, 1e-4f);
+    ASSERT_TRUE(MtGameSaveSandbox(game, "Cans"));
+    const std::string text = ReadTextFile(std::string(MtGameSaveFolder()) + "Cans.sbx");
+    EXPECT_EQ(CountText(text, "\nclass=AttrBase\n"), 1001) << "the second save lost attractions";
+}
+
+// 10,000 attractions written by hand load whole and save back whole.
+TEST_F(SaveRoundTrip, HeavyTenThousandHandMadeAttractionsLoadAndSaveBackWhole) {
+    std::string text = "[Sandbox]\nvenueId=0\ncash=5000\n";
+    for (int i = 0; i < 10000; ++i) {
+        const VECTOR3 at = CellCentre(i);
+        text += "[ENT~" + std::to_string(i) +
+                "]\nclass=AttrBase\nparent=First\npos.x=" + std::to_string(at.x) +
+                "\npos.z=" + std::to_string(at.z) + "\ntype=" + std::to_string(kTrashCan) +
+                "\nagl=FALSE\n";
+    }
+    WriteTextFile(std::string(MtGameSaveFolder()) + "Hand.sbx", text);
+    ClearScene();
+    ASSERT_TRUE(MtGameLoadSandbox(game, "Hand"));
+    EXPECT_EQ(CountAttractions(h->root), 10000) << "the load dropped attractions";
+    ASSERT_TRUE(MtGameSaveSandbox(game, "Hand"));
+    const std::string saved = ReadTextFile(std::string(MtGameSaveFolder()) + "Hand.sbx");
+    EXPECT_EQ(CountText(saved, "\nclass=AttrBase\n"), 10000) << "the save lost attractions";
 }
 
 TEST_F(SaveRoundTrip, NumbersAreWrittenWithADecimalPointInAnyLocale) {

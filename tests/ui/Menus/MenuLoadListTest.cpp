@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 namespace {
 using MenuLoadListTest = LoadListTest;
 
@@ -167,6 +169,37 @@ TEST_F(MenuLoadListTest, TheListsShowWhatTheFolderHoldsSortedAndChecked) {
     const std::string line = "MenuLoadSandbox: more than 500 files, list cut\n";
     ASSERT_NE(log.find(line), std::string::npos);
     EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "one line";
+}
+
+// More saves than rows: the rows are the first of all the names in order, whatever order the
+// folder returns them in, and the screen says the list is cut.
+TEST_F(MenuLoadListTest, MoreSavesThanRowsListTheFirstInNameOrderAndSaySo) {
+    StartLists();
+    char name[16];
+    // Written last, so that a folder that returns names in the order they came lists it last.
+    for (int i = 0; i < 1000; ++i) {
+        std::snprintf(name, sizeof name, "S%04d.sbx", i);
+        WriteTextFile(Saves() + name, "[Sandbox]\nvenueId=0\n");
+    }
+    WriteTextFile(Saves() + "AAA.sbx", "[Sandbox]\nvenueId=0\n");
+    MenuLoadList* list = OpenList("MenuLoadSandbox");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->entries.size(), size_t(LOAD_ROWS_MAX));
+    EXPECT_STREQ(list->entries[0].name, "AAA") << "the first name in order is missing";
+    EXPECT_STREQ(list->entries[1].name, "S0000");
+    EXPECT_STREQ(list->entries[499].name, "S0498");
+    const ReportCellReader cells = Cells(list);
+    EXPECT_EQ(cells.At(160, list->list.bottom + 12.0f),
+              u"Only the first 500 of 1001 saves are listed.");
+    // Down the last row and one save fewer than the table holds: every save, and no note.
+    for (int i = 499; i < 1000; ++i) {
+        std::snprintf(name, sizeof name, "S%04d.sbx", i);
+        unlink((Saves() + name).c_str());
+    }
+    list->Fill();
+    EXPECT_EQ(list->entries.size(), 500u);
+    EXPECT_FALSE(Cells(list).Has(u"Only the first 500 of 500 saves are listed."));
+    EXPECT_EQ(Cells(list).At(160, list->list.bottom + 12.0f), u"<none>");
 }
 
 TEST_F(MenuLoadListTest, TheSelectionFollowsKeysAndThePointerAndTheBarPulses) {

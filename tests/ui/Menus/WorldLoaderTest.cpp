@@ -149,11 +149,15 @@ TEST_P(WorldLoaderFaultTest, TheErrorScreenLeadsBackToTheSelector) {
             WriteTestScript("Error.lua", "Game.LoadEntitiesIni('Venues\\\\Default\\\\World.ini')\n"
                                          "error('the world fell over')\n");
     if (kind == "silent") script = WriteTestScript("Silent.lua", "local nothing = 1\n");
-    // A venue without its world file: the script's report of a loaded world is never reached.
-    if (kind == "noworld")
-        script = WriteTestScript("NoWorld.lua", "Game.LoadEntitiesIni('LoaderTests\\\\World.ini')\n"
-                                                "Entity.GameEventPre(Game.GetRootEntity(), "
-                                                "GE_WORLDLOADED, NULLENT)\n");
+    // Our venue script over a world file that is missing: its own check stops it before it
+    // reports a loaded world.
+    if (kind == "noworld") {
+        std::string world = ReadTextFile(m_program + "Data/Venues/Default/World.lua");
+        const std::string file = "\"Venues\\\\Default\\\\World.ini\"";
+        ASSERT_NE(world.find(file), std::string::npos) << world;
+        world.replace(world.find(file), file.size(), "\"LoaderTests\\\\World.ini\"");
+        script = WriteTestScript("NoWorld.lua", world);
+    }
     WriteVenueScripts({script, "Venues\\Default\\World.lua"});
     StartVenues(MTGAME_SANDBOX);
     MenuWorldLoader* loader = Open(0);
