@@ -273,7 +273,9 @@ int LuaScript::RunFile(const char* path) {
     const int loaded = LuaLoadTextFile(thread, diskPath.c_str());
     if (loaded != LUA_OK) {
         const char* message = LuaErrorMessage(thread);
-        LuaErrorTextCopy(errorText, message, false);
+        // Kept like a run-time error's, with its line feed: the boxes that show a script's
+        // error text (SetVector3's, Assert's) read it the same whichever error it holds.
+        LuaErrorTextCopy(errorText, message, true);
         // Once per file and fault; a file that cannot be read at all has no syntax to be wrong.
         if (s_loadFailures.emplace(fileName, message).second) {
             DbgPrintf(DBG_GENERAL, "SCRIPT::%s cannot be loaded: %s\n", fileName.c_str(), message);

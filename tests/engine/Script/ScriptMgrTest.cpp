@@ -191,6 +191,8 @@ TEST_F(ScriptTest, SyntaxErrorsAreShownAndNothingRuns) {
     std::string boxes = Boxes();
     EXPECT_NE(boxes.find("[Syntax Error]"), std::string::npos);
     EXPECT_NE(boxes.find("Broken.lua:2:"), std::string::npos) << boxes;
+    const std::string text = s->errorText;
+    EXPECT_EQ(text.back(), '\n') << "a load error's text ends its line as a run error's does";
 
     LuaScript* missing = LuaScriptNew();
     EXPECT_EQ(missing->RunFile((dir / "Nowhere.lua").c_str()), -1);
