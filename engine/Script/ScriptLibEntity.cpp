@@ -7,15 +7,19 @@
 #include "engine/EntBase.h"
 #include "engine/EntTree.h"
 #include "engine/Script/ScriptArgs.h"
+#include "engine/Script/ScriptGameHost.h"
 #include "engine/Script/ScriptLibs.h"
 #include "engine/Script/ScriptMgr.h"
 #include "engine/System.h"
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 static ScriptStartDayFn s_startDay = nullptr;
 
@@ -94,14 +98,40 @@ static int Entity_FindClass(lua_State* L) {
     return 1;
 }
 
+// The entities scripts made that may still live, with their serial numbers; the dead are
+// dropped only when the list is full, so a script pays for the count only near the cap.
+static std::vector<std::pair<ENTBASE*, uint64_t>>& MadeByScripts() {
+    static auto* s_made = new std::vector<std::pair<ENTBASE*, uint64_t>>;
+    return *s_made;
+}
+
+// True when scripts may make one more entity.
+static bool RoomForOneMore() {
+    auto& made = MadeByScripts();
+    if (made.size() < SCRIPT_ENTITIES_MAX) return true;
+    made.erase(std::remove_if(made.begin(), made.end(),
+                              [](const std::pair<ENTBASE*, uint64_t>& m) {
+                                  return !EntIsLiveSerial(m.first, m.second);
+                              }),
+               made.end());
+    return made.size() < SCRIPT_ENTITIES_MAX;
+}
+
 static int Entity_Create(lua_State* L) {
     ENTBASE* parent = LuaArgEntity(L, 2);
     if (!parent) return 0;
+    if (!RoomForOneMore())
+        return luaL_error(L,
+                          "Entity.Create: scripts have made %d entities that still exist; no "
+                          "more are made",
+                          (int)SCRIPT_ENTITIES_MAX);
     ENTBASE* made = EntCreateChild(LuaArgString(L, 1), parent);
-    if (made)
+    if (made) {
+        MadeByScripts().emplace_back(made, EntSerialOf(made));
         PushEntity(L, made);
-    else
+    } else {
         lua_pushnil(L);
+    }
     return 1;
 }
 
@@ -243,8 +273,30 @@ static int Entity_Shutdown(lua_State* L) {
     return 0;
 }
 
+// The entities the game cannot go on without: the top of the tree, the world and the menus.
+static bool Kept(lua_State* L, ENTBASE* entity) {
+    if (!entity->node || !entity->node->parent) return true;
+    ScriptGameHost* host = LuaGameHost(L);
+    return host &&
+           (entity == host->GetRoot() || entity == host->GetWorld() || entity == host->GetMenus());
+}
+
+// Refused as run-time errors, which stop the script and show its box: an entity still being
+// made (a menu's script destroying its menu from Create would free the menu while its Create
+// goes on) and the entities the game needs to go on.
 static int Entity_Destroy(lua_State* L) {
-    if (ENTBASE* entity = LuaArgEntity(L, 1)) entity->Destroy();
+    ENTBASE* entity = LuaArgEntity(L, 1);
+    if (!entity) return 0;
+    if (Kept(L, entity))
+        return luaL_error(L, "Entity.Destroy: %s cannot be destroyed by a script",
+                          entity->GetName());
+    // Named by its class: an entity being made may not have its name yet.
+    if (EntCreationUnderWay(entity))
+        return luaL_error(L,
+                          "Entity.Destroy: %s is still being made; destroy it once its Create "
+                          "has returned",
+                          entity->GetTypeName());
+    entity->Destroy();
     return 0;
 }
 

@@ -63,9 +63,8 @@ const char* LuaErrorMessage(lua_State* L) {
     return "(error with no message)";
 }
 
-// Records a run-time error (the value on top of L) and shows it; the value stays.
-static void ReportRuntimeError(LuaScript* script, lua_State* L) {
-    const char* message = LuaErrorMessage(L);
+// Records a run-time error and shows it.
+static void ReportRuntimeText(LuaScript* script, const char* message) {
     LuaErrorTextCopy(script->errorText, message, true);
     if (ScriptMgrClosing()) {
         // Nobody is left to read a box while the game closes.
@@ -74,6 +73,23 @@ static void ReportRuntimeError(LuaScript* script, lua_State* L) {
     }
     std::string text = std::string(message) + "\n";
     SysMessageBox(text.c_str(), "LuaScript Runtime Error");
+}
+
+// The same for the error value on top of L, which stays.
+static void ReportRuntimeError(LuaScript* script, lua_State* L) {
+    ReportRuntimeText(script, LuaErrorMessage(L));
+}
+
+// A run that would nest too deep is refused before it starts, as a run-time error of its script.
+static bool RefusedTooDeep(LuaScript* script) {
+    if (!ScriptRunTooDeep()) return false;
+    char message[512];
+    std::snprintf(message, sizeof message,
+                  "%s: not run: %d script runs are nested already (does a menu's script make "
+                  "its own menu again?)",
+                  script->fileName.c_str(), (int)SCRIPT_NESTED_RUNS_MAX);
+    ReportRuntimeText(script, message);
+    return true;
 }
 
 // A thread that failed or was left suspended goes back to a clean, callable state. Its pending
@@ -305,6 +321,12 @@ int LuaScript::Resume(double value) {
         DbgPrintf(DBG_ENTITY, "SCRIPT::%s resumed while running\n", fileName.c_str());
         return -1;
     }
+    if (RefusedTooDeep(this)) {
+        mode = SCRIPT_FINISHED;
+        runFailed = true;
+        ResetThread(thread);
+        return -1;
+    }
     mode = SCRIPT_RUNNING;
     LuaPushNumber(thread, value);
     int results = 0;
@@ -378,6 +400,8 @@ int LuaScript::Call(int arguments, int results) {
     if (arguments < 0 || top < arguments + 1) {
         DbgPrintf(DBG_ENTITY, "SCRIPT::%s: call with nothing to call\n", fileName.c_str());
         lua_settop(T, 0);
+    } else if (RefusedTooDeep(this)) {
+        lua_settop(T, top - arguments - 1);
     } else {
         int base = top - arguments - 1;
         lua_State* outer = ScriptRunBegin(T);
