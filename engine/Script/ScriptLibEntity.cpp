@@ -268,8 +268,19 @@ static int Entity_DistanceBtwEnts(lua_State* L) {
 
 // ---- life ----
 
+// An entity still being made is not ended under its own Create: a menu's script ending its menu
+// from Create freed the menu while its Create went on. Refused as a run-time error, which stops
+// the script and shows its box; named by its class, as it may not have its name yet.
+static int RefuseWhileMade(lua_State* L, ENTBASE* entity, const char* function) {
+    return luaL_error(L, "%s: %s is still being made; end it once its Create has returned",
+                      function, entity->GetTypeName());
+}
+
 static int Entity_Shutdown(lua_State* L) {
-    if (ENTBASE* entity = LuaArgEntity(L, 1)) entity->Shutdown();
+    ENTBASE* entity = LuaArgEntity(L, 1);
+    if (!entity) return 0;
+    if (EntCreationUnderWay(entity)) return RefuseWhileMade(L, entity, "Entity.Shutdown");
+    entity->Shutdown();
     return 0;
 }
 
@@ -281,21 +292,13 @@ static bool Kept(lua_State* L, ENTBASE* entity) {
            (entity == host->GetRoot() || entity == host->GetWorld() || entity == host->GetMenus());
 }
 
-// Refused as run-time errors, which stop the script and show its box: an entity still being
-// made (a menu's script destroying its menu from Create would free the menu while its Create
-// goes on) and the entities the game needs to go on.
 static int Entity_Destroy(lua_State* L) {
     ENTBASE* entity = LuaArgEntity(L, 1);
     if (!entity) return 0;
     if (Kept(L, entity))
         return luaL_error(L, "Entity.Destroy: %s cannot be destroyed by a script",
                           entity->GetName());
-    // Named by its class: an entity being made may not have its name yet.
-    if (EntCreationUnderWay(entity))
-        return luaL_error(L,
-                          "Entity.Destroy: %s is still being made; destroy it once its Create "
-                          "has returned",
-                          entity->GetTypeName());
+    if (EntCreationUnderWay(entity)) return RefuseWhileMade(L, entity, "Entity.Destroy");
     entity->Destroy();
     return 0;
 }
@@ -386,6 +389,7 @@ static const luaL_Reg s_entityFunctions[] = {
 };
 
 void LuaOpenEntityLib(lua_State* L) {
+    MadeByScripts().clear(); // a new state's scripts have made nothing yet
     LuaOpenLibTable(L, "Entity", s_entityFunctions);
     lua_pushlightuserdata(L, nullptr);
     lua_setglobal(L, "NULLENT");

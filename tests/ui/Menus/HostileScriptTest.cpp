@@ -43,14 +43,25 @@ TEST_F(HostileScriptTest, AMenuScriptThatMakesItsOwnMenuAgainStopsAtTheNestingLi
     ExpectTheMainMenuAnswers();
 }
 
-TEST_F(HostileScriptTest, AMenuScriptThatDestroysItsMenuInCreateIsRefused) {
+class EndInCreateTest : public HostileScriptTest,
+                        public ::testing::WithParamInterface<const char*> {};
+
+// Either freed the menu while its Create went on.
+TEST_P(EndInCreateTest, AMenuScriptThatEndsItsMenuInCreateIsRefused) {
+    const std::string function = GetParam();
     const std::string err =
-        StartMainWith("Entity.Destroy (menu)\nSystem.OutputDebugString (\"went on\\n\")");
+        StartMainWith(function + " (menu)\nSystem.OutputDebugString (\"went on\\n\")");
     EXPECT_EQ(Count(err, "[LuaScript Runtime Error]"), 1) << err;
-    EXPECT_NE(err.find("Entity.Destroy: MenuMain is still being made"), std::string::npos) << err;
+    EXPECT_NE(err.find(function + ": MenuMain is still being made"), std::string::npos) << err;
     EXPECT_EQ(LogText().find("went on"), std::string::npos) << "the refusal did not stop it";
     ExpectTheMainMenuAnswers();
 }
+
+INSTANTIATE_TEST_SUITE_P(DestroyShutdown, EndInCreateTest,
+                         ::testing::Values("Entity.Destroy", "Entity.Shutdown"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param + 7);
+                         });
 
 class KeptEntityTest : public HostileScriptTest,
                        public ::testing::WithParamInterface<const char*> {};
