@@ -53,7 +53,8 @@ namespace {
 
 int s_walkDepth = 0;
 bool s_sweeping = false;
-std::vector<EntNode*> s_marked; // marked nodes not yet swept, each once
+std::vector<EntNode*> s_creating; // nodes whose class is making their entity, innermost last
+std::vector<EntNode*> s_marked;   // marked nodes not yet swept, each once
 
 // Adds (sign 1) or takes away (-1) n's hearing counts along the chain of its ancestors.
 void CountHearingAbove(const EntNode* n, int sign) {
@@ -194,7 +195,9 @@ EntNode* EntCreate(const char* className, EntNode* parent, intptr_t a, intptr_t 
     for (int k = 0; k < 8; ++k)
         node->hearing[k] = (node->hears >> k) & 1;
     if (parent) LinkLast(node, parent);
+    s_creating.push_back(node);
     intptr_t answer = cls->proc(node, ENT_CLASS_MSG_CREATE, a, b, c);
+    s_creating.pop_back();
     if (answer == ENT_RESULT_FAILED || !node->object) {
         // Nothing must stay behind a refused creation: a node without its entity would hide
         // from walks, and its later siblings with it.
@@ -208,6 +211,13 @@ EntNode* EntCreate(const char* className, EntNode* parent, intptr_t a, intptr_t 
     // A class that names its entities as it makes them.
     if (node->object->GetName()[0]) EntNoteRename(nullptr, node->object->GetName());
     return node;
+}
+
+bool EntCreationUnderWay(const ENTBASE* entity) {
+    if (!entity || !entity->node) return false;
+    for (const EntNode* n : s_creating)
+        if (IsBelow(n, entity->node)) return true;
+    return false;
 }
 
 ENTBASE* EntCreateByName(const char* className, EntNode* parent) {

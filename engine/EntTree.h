@@ -122,6 +122,10 @@ void EntSystemShutdown();
 // parent.
 EntNode* EntCreate(const char* className, EntNode* parent, intptr_t a, intptr_t b, intptr_t c);
 ENTBASE* EntCreateByName(const char* className, EntNode* parent);
+// True while the entity, or one below it, is being made: its class's creation has not returned.
+// Destroying it then would free an object whose Create is still running (or whose node
+// EntCreate is about to hand back).
+bool EntCreationUnderWay(const ENTBASE* entity);
 ENTBASE* EntCreateChild(const char* className, ENTBASE* parent);
 // Makes the entity the parent's last child, unlinking it first from where it was; a null parent
 // leaves it without one. Refused (-1) when it would put an entity below itself.

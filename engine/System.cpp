@@ -101,12 +101,77 @@ void SysDesktopSize(int* width, int* height) {
     if (height) *height = h;
 }
 
+// ---- message boxes ----
+
+namespace {
+
+// Where a line of at most `room` bytes from `p` ends: after its last blank, or at `room` bytes
+// when it has none (never inside a UTF-8 character).
+size_t LineBreak(const char* p, size_t length, size_t room) {
+    if (length <= room) return length;
+    for (size_t i = room; i > room / 2; --i)
+        if (p[i] == ' ') return i + 1;
+    size_t cut = room;
+    while (cut > 1 && (static_cast<unsigned char>(p[cut]) & 0xC0) == 0x80)
+        --cut;
+    return cut;
+}
+
+// The text as the box shows it: its lines broken to fit SYS_BOX_COLUMNS, and at most
+// SYS_BOX_LINES of them, the last saying where the rest is when some are left out.
+std::string FitBoxText(const char* text) {
+    std::vector<std::string> lines;
+    for (const char* p = text;;) {
+        const char* end = std::strchr(p, '\n');
+        size_t length = end ? size_t(end - p) : std::strlen(p);
+        do {
+            const size_t take = LineBreak(p, length, SYS_BOX_COLUMNS);
+            lines.emplace_back(p, take);
+            p += take;
+            length -= take;
+        } while (length > 0);
+        if (!end) break;
+        p = end + 1;
+    }
+    if (lines.size() > SYS_BOX_LINES) {
+        lines.resize(SYS_BOX_LINES - 1);
+        lines.emplace_back("... (the whole message is in the log)");
+    }
+    std::string fitted;
+    for (size_t i = 0; i < lines.size(); ++i)
+        fitted += (i ? "\n" : "") + lines[i];
+    return fitted;
+}
+
+// Caption and text on stderr and in the log, whole: the log's lines are cut at 2047
+// characters, so a longer text goes there in slices.
+void LogBox(const char* caption, const char* text) {
+    std::fprintf(stderr, "[%s] %s\n", caption, text);
+    const size_t length = std::strlen(text);
+    if (length < 2000) {
+        DbgPrintf(DBG_GENERAL, "[%s] %s\n", caption, text);
+        return;
+    }
+    DbgPrintf(DBG_GENERAL, "[%s] (%zu characters)\n", caption, length);
+    for (size_t at = 0; at < length; at += 2000)
+        DbgPrintf(DBG_GENERAL, "%.2000s\n", text + at);
+}
+
+} // namespace
+
 int SysMessageBox(const char* text, const char* caption) {
-    if (!PlatHeadless() && s_windowHooks.messageBox &&
-        s_windowHooks.messageBox(caption ? caption : "", text ? text : "") == 1)
-        return 1;
-    std::fprintf(stderr, "[%s] %s\n", caption ? caption : "", text ? text : "");
-    DbgPrintf(1, "[%s] %s\n", caption ? caption : "", text ? text : "");
+    if (!caption) caption = "";
+    if (!text) text = "";
+    if (!PlatHeadless() && s_windowHooks.messageBox) {
+        // A box is as wide as its longest line and as tall as its lines: a script's error can
+        // be one line of thousands of characters, which made a box tens of thousands of pixels
+        // wide. The box shows the text fitted; the log keeps it whole.
+        const std::string fitted = FitBoxText(text);
+        if (fitted != text) LogBox(caption, text);
+        if (s_windowHooks.messageBox(caption, fitted.c_str()) == 1) return 1;
+        if (fitted != text) return 1;
+    }
+    LogBox(caption, text);
     return 1;
 }
 

@@ -44,6 +44,10 @@ void SysDesktopSize(int* width, int* height);
 // A modal message box with an OK button; returns 1 (OK) once closed. Headless
 // (FAIRLARK_HEADLESS=1), without a display or without the window hooks, caption and text go to
 // stderr and to the log instead and the call returns at once, as if OK had been pressed.
+// The box fits any screen of 800 x 600 or more: a line longer than SYS_BOX_COLUMNS characters
+// is broken (after a blank where it has one), and a text of more than SYS_BOX_LINES lines is
+// cut, its last line saying so; a text changed so goes to stderr and the log whole.
+enum { SYS_BOX_COLUMNS = 100, SYS_BOX_LINES = 30 };
 int SysMessageBox(const char* text, const char* caption);
 
 // A tone of `frequency` Hz lasting `milliseconds`: logged as "Beep <f> Hz <ms> ms" and, while a

@@ -7,15 +7,19 @@
 #include "engine/EntBase.h"
 #include "engine/EntTree.h"
 #include "engine/Script/ScriptArgs.h"
+#include "engine/Script/ScriptGameHost.h"
 #include "engine/Script/ScriptLibs.h"
 #include "engine/Script/ScriptMgr.h"
 #include "engine/System.h"
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 static ScriptStartDayFn s_startDay = nullptr;
 
@@ -94,14 +98,40 @@ static int Entity_FindClass(lua_State* L) {
     return 1;
 }
 
+// The entities scripts made that may still live, with their serial numbers; the dead are
+// dropped only when the list is full, so a script pays for the count only near the cap.
+static std::vector<std::pair<ENTBASE*, uint64_t>>& MadeByScripts() {
+    static auto* s_made = new std::vector<std::pair<ENTBASE*, uint64_t>>;
+    return *s_made;
+}
+
+// True when scripts may make one more entity.
+static bool RoomForOneMore() {
+    auto& made = MadeByScripts();
+    if (made.size() < SCRIPT_ENTITIES_MAX) return true;
+    made.erase(std::remove_if(made.begin(), made.end(),
+                              [](const std::pair<ENTBASE*, uint64_t>& m) {
+                                  return !EntIsLiveSerial(m.first, m.second);
+                              }),
+               made.end());
+    return made.size() < SCRIPT_ENTITIES_MAX;
+}
+
 static int Entity_Create(lua_State* L) {
     ENTBASE* parent = LuaArgEntity(L, 2);
     if (!parent) return 0;
+    if (!RoomForOneMore())
+        return luaL_error(L,
+                          "Entity.Create: scripts have made %d entities that still exist; no "
+                          "more are made",
+                          (int)SCRIPT_ENTITIES_MAX);
     ENTBASE* made = EntCreateChild(LuaArgString(L, 1), parent);
-    if (made)
+    if (made) {
+        MadeByScripts().emplace_back(made, EntSerialOf(made));
         PushEntity(L, made);
-    else
+    } else {
         lua_pushnil(L);
+    }
     return 1;
 }
 
@@ -238,13 +268,38 @@ static int Entity_DistanceBtwEnts(lua_State* L) {
 
 // ---- life ----
 
+// An entity still being made is not ended under its own Create: a menu's script ending its menu
+// from Create freed the menu while its Create went on. Refused as a run-time error, which stops
+// the script and shows its box; named by its class, as it may not have its name yet.
+static int RefuseWhileMade(lua_State* L, ENTBASE* entity, const char* function) {
+    return luaL_error(L, "%s: %s is still being made; end it once its Create has returned",
+                      function, entity->GetTypeName());
+}
+
 static int Entity_Shutdown(lua_State* L) {
-    if (ENTBASE* entity = LuaArgEntity(L, 1)) entity->Shutdown();
+    ENTBASE* entity = LuaArgEntity(L, 1);
+    if (!entity) return 0;
+    if (EntCreationUnderWay(entity)) return RefuseWhileMade(L, entity, "Entity.Shutdown");
+    entity->Shutdown();
     return 0;
 }
 
+// The entities the game cannot go on without: the top of the tree, the world and the menus.
+static bool Kept(lua_State* L, ENTBASE* entity) {
+    if (!entity->node || !entity->node->parent) return true;
+    ScriptGameHost* host = LuaGameHost(L);
+    return host &&
+           (entity == host->GetRoot() || entity == host->GetWorld() || entity == host->GetMenus());
+}
+
 static int Entity_Destroy(lua_State* L) {
-    if (ENTBASE* entity = LuaArgEntity(L, 1)) entity->Destroy();
+    ENTBASE* entity = LuaArgEntity(L, 1);
+    if (!entity) return 0;
+    if (Kept(L, entity))
+        return luaL_error(L, "Entity.Destroy: %s cannot be destroyed by a script",
+                          entity->GetName());
+    if (EntCreationUnderWay(entity)) return RefuseWhileMade(L, entity, "Entity.Destroy");
+    entity->Destroy();
     return 0;
 }
 
@@ -334,6 +389,7 @@ static const luaL_Reg s_entityFunctions[] = {
 };
 
 void LuaOpenEntityLib(lua_State* L) {
+    MadeByScripts().clear(); // a new state's scripts have made nothing yet
     LuaOpenLibTable(L, "Entity", s_entityFunctions);
     lua_pushlightuserdata(L, nullptr);
     lua_setglobal(L, "NULLENT");

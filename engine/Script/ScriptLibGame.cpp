@@ -90,7 +90,20 @@ static const luaL_Reg s_gameFunctions[] = {
     {nullptr, nullptr},
 };
 
+// The registry key of the host, for the other libraries (LuaGameHost).
+static char s_hostKey;
+
+ScriptGameHost* LuaGameHost(lua_State* L) {
+    ScriptGameHost* host = nullptr;
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &s_hostKey) == LUA_TLIGHTUSERDATA)
+        host = static_cast<ScriptGameHost*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return host;
+}
+
 void LuaOpenGameLib(lua_State* L, ScriptGameHost* host) {
+    lua_pushlightuserdata(L, host);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &s_hostKey);
     lua_newtable(L);
     lua_pushlightuserdata(L, host);
     luaL_setfuncs(L, s_gameFunctions, 1);

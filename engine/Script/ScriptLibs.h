@@ -28,6 +28,8 @@ void LuaOpenSystemLib(lua_State* L);
 // the game-function constants.
 class ScriptGameHost;
 void LuaOpenGameLib(lua_State* L, ScriptGameHost* host);
+// The host the Game library of L's state was opened with; null before it is.
+ScriptGameHost* LuaGameHost(lua_State* L);
 
 // Sets a table of functions as the global `name` (the libraries are tables so that
 // Entity.Shutdown and Game.Shutdown do not collide).

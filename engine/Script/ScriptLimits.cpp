@@ -264,6 +264,10 @@ bool ScriptRunTracked() {
     return s_limits.depth > 0;
 }
 
+bool ScriptRunTooDeep() {
+    return s_limits.depth >= SCRIPT_NESTED_RUNS_MAX;
+}
+
 lua_State* ScriptLimitsNewState() {
     s_limits.used = 0;
     s_limits.depth = 0;

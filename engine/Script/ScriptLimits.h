@@ -16,5 +16,7 @@ lua_State* ScriptRunBegin(lua_State* thread);
 void ScriptRunEnd(lua_State* outer);
 // True while a run is under way.
 bool ScriptRunTracked();
+// True when a run started now would nest too deep (SCRIPT_NESTED_RUNS_MAX under way).
+bool ScriptRunTooDeep();
 // Makes `to` the thread the budget follows inside a run; returns the one it replaces.
 lua_State* ScriptRunSwitchTo(lua_State* to);

@@ -63,9 +63,8 @@ const char* LuaErrorMessage(lua_State* L) {
     return "(error with no message)";
 }
 
-// Records a run-time error (the value on top of L) and shows it; the value stays.
-static void ReportRuntimeError(LuaScript* script, lua_State* L) {
-    const char* message = LuaErrorMessage(L);
+// Records a run-time error and shows it.
+static void ReportRuntimeText(LuaScript* script, const char* message) {
     LuaErrorTextCopy(script->errorText, message, true);
     if (ScriptMgrClosing()) {
         // Nobody is left to read a box while the game closes.
@@ -74,6 +73,23 @@ static void ReportRuntimeError(LuaScript* script, lua_State* L) {
     }
     std::string text = std::string(message) + "\n";
     SysMessageBox(text.c_str(), "LuaScript Runtime Error");
+}
+
+// The same for the error value on top of L, which stays.
+static void ReportRuntimeError(LuaScript* script, lua_State* L) {
+    ReportRuntimeText(script, LuaErrorMessage(L));
+}
+
+// A run that would nest too deep is refused before it starts, as a run-time error of its script.
+static bool RefusedTooDeep(LuaScript* script) {
+    if (!ScriptRunTooDeep()) return false;
+    char message[512];
+    std::snprintf(message, sizeof message,
+                  "%s: not run: %d script runs are nested already (does a menu's script make "
+                  "its own menu again?)",
+                  script->fileName.c_str(), (int)SCRIPT_NESTED_RUNS_MAX);
+    ReportRuntimeText(script, message);
+    return true;
 }
 
 // A thread that failed or was left suspended goes back to a clean, callable state. Its pending
@@ -273,7 +289,9 @@ int LuaScript::RunFile(const char* path) {
     const int loaded = LuaLoadTextFile(thread, diskPath.c_str());
     if (loaded != LUA_OK) {
         const char* message = LuaErrorMessage(thread);
-        LuaErrorTextCopy(errorText, message, false);
+        // Kept like a run-time error's, with its line feed: the boxes that show a script's
+        // error text (SetVector3's, Assert's) read it the same whichever error it holds.
+        LuaErrorTextCopy(errorText, message, true);
         // Once per file and fault; a file that cannot be read at all has no syntax to be wrong.
         if (s_loadFailures.emplace(fileName, message).second) {
             DbgPrintf(DBG_GENERAL, "SCRIPT::%s cannot be loaded: %s\n", fileName.c_str(), message);
@@ -301,6 +319,12 @@ int LuaScript::Resume(double value) {
     if (mode == SCRIPT_RUNNING) {
         // Lua refuses to resume a running coroutine; failing here keeps the thread intact.
         DbgPrintf(DBG_ENTITY, "SCRIPT::%s resumed while running\n", fileName.c_str());
+        return -1;
+    }
+    if (RefusedTooDeep(this)) {
+        mode = SCRIPT_FINISHED;
+        runFailed = true;
+        ResetThread(thread);
         return -1;
     }
     mode = SCRIPT_RUNNING;
@@ -376,6 +400,8 @@ int LuaScript::Call(int arguments, int results) {
     if (arguments < 0 || top < arguments + 1) {
         DbgPrintf(DBG_ENTITY, "SCRIPT::%s: call with nothing to call\n", fileName.c_str());
         lua_settop(T, 0);
+    } else if (RefusedTooDeep(this)) {
+        lua_settop(T, top - arguments - 1);
     } else {
         int base = top - arguments - 1;
         lua_State* outer = ScriptRunBegin(T);

@@ -29,6 +29,19 @@ enum : int32_t {
 enum {
     SCRIPT_SVARS = 64,      // own svars 0..63; 64..127 are the manager's shared ones
     SCRIPT_ERROR_MAX = 128, // error text, terminator included
+    // Runs under way at once. A run started inside another (a menu's script making a menu, whose
+    // script runs in turn) starts from C on a thread of its own, so Lua's limit on nested calls
+    // never counts it, and a script that makes its own menu again would nest until the C stack
+    // ran out. The game's own scripts nest three deep at most (start-up, a menu made there, one
+    // that menu makes); a level takes a few kilobytes of C stack (tens under the sanitizers), so
+    // 16 is far from any stack we run on. The run past it is refused as a run-time error.
+    SCRIPT_NESTED_RUNS_MAX = 16,
+    // Entities made by Entity.Create that still exist, over every script; the one past it is
+    // refused as a run-time error. The game's own scripts make a handful (a venue's entities
+    // come from its ini file). A menu's controls each look at all their siblings as they go, so
+    // a menu holding 100,000 of them took many minutes to close; 5,000 close in well under a
+    // second and draw in a few milliseconds a frame.
+    SCRIPT_ENTITIES_MAX = 5000,
 };
 
 struct ScriptMgr {

@@ -2,10 +2,13 @@
 // script and how errors are reported.
 #include "engine/Script/ScriptMgr.h"
 #include "engine/DebugLog.h"
+#include "engine/System.h"
 #include "tests/engine/Script/ScriptTestSupport.h"
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 // ---- waits ----
@@ -188,6 +191,8 @@ TEST_F(ScriptTest, SyntaxErrorsAreShownAndNothingRuns) {
     std::string boxes = Boxes();
     EXPECT_NE(boxes.find("[Syntax Error]"), std::string::npos);
     EXPECT_NE(boxes.find("Broken.lua:2:"), std::string::npos) << boxes;
+    const std::string text = s->errorText;
+    EXPECT_EQ(text.back(), '\n') << "a load error's text ends its line as a run error's does";
 
     LuaScript* missing = LuaScriptNew();
     EXPECT_EQ(missing->RunFile((dir / "Nowhere.lua").c_str()), -1);
@@ -229,6 +234,45 @@ TEST_F(ScriptTest, RuntimeErrorsFinishTheScriptAndKeepTheirText) {
     EXPECT_EQ(std::strlen(longer->errorText), 127u);
     EXPECT_EQ(longer->errorText[126], '\n') << "a cut error text still ends its line";
     Frames(3);
+}
+
+namespace {
+std::string s_boxShown;
+int ShowBox(const char*, const char* text) {
+    s_boxShown = text;
+    return 1;
+}
+} // namespace
+
+// An error message a page long (one line of it a single 3,000-letter word) made a box tens of
+// thousands of pixels wide: the box shows it broken and cut to fit the screen, the log whole.
+TEST_F(ScriptTest, ALongErrorGivesABoxThatFitsTheScreenAndTheLogKeepsItWhole) {
+    const std::string headless = std::getenv("FAIRLARK_HEADLESS");
+    SysWindowHooks hooks{};
+    hooks.messageBox = ShowBox;
+    SysSetWindowHooks(&hooks);
+    unsetenv("FAIRLARK_HEADLESS");
+    s_boxShown.clear();
+    LuaScript* s = Run("Long.lua", "error(string.rep('word ', 400) .. string.rep('x', 3000) .. "
+                                   "string.rep('\\nline', 60) .. '\\nTHE END', 0)");
+    setenv("FAIRLARK_HEADLESS", headless.c_str(), 1);
+    SysSetWindowHooks(nullptr);
+    EXPECT_TRUE(s->runFailed);
+    ASSERT_FALSE(s_boxShown.empty()) << "no box was shown";
+    size_t lines = 0, widest = 0;
+    for (size_t at = 0; at != std::string::npos; ++lines) {
+        const size_t end = s_boxShown.find('\n', at);
+        widest = std::max(widest, (end == std::string::npos ? s_boxShown.size() : end) - at);
+        at = end == std::string::npos ? end : end + 1;
+    }
+    EXPECT_LE(widest, size_t(SYS_BOX_COLUMNS)) << "a line of the box is wider than the screen";
+    EXPECT_LE(lines, size_t(SYS_BOX_LINES)) << "the box is taller than the screen";
+    EXPECT_EQ(s_boxShown.compare(0, 10, "word word "), 0) << "the box does not begin the message";
+    EXPECT_NE(s_boxShown.find("in the log"), std::string::npos) << "the cut is not said";
+    const std::string err = Boxes();
+    EXPECT_NE(err.find(std::string(3000, 'x') + "\nline"), std::string::npos)
+        << "the long word is not whole in the log";
+    EXPECT_NE(err.find("THE END"), std::string::npos) << "the log lost the message's end";
 }
 
 TEST_F(ScriptTest, CoroutinesAScriptMakesAreNotScripts) {

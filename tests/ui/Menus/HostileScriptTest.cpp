@@ -1,0 +1,98 @@
+// Hostile menu scripts on the running game: a main menu whose script makes its own menu again,
+// destroys its menu from Create, destroys what the game stands on or makes entities by the
+// hundred thousand ends in its error box, and the main menu still answers.
+#include "tests/ui/Menus/FrontEndStandIns.h"
+
+#include "engine/EntTree.h"
+#include "engine/Script/ScriptMgr.h"
+
+#include <lua.hpp>
+
+#include <string>
+
+namespace {
+class HostileScriptTest : public FrontEndTest {
+  protected:
+    // Starts the game with the main menu's script calling `body` in Create; its error boxes.
+    std::string StartMainWith(const std::string& body) {
+        ShadowDataFile("Menu/MainMenu/MenuMain.lua", "function Create (menu)\n" + body + "\nend\n");
+        ::testing::internal::CaptureStderr();
+        StartWith("MenuMain");
+        StepSixtieth(3);
+        return ::testing::internal::GetCapturedStderr();
+    }
+    // The game goes on: Enter on the main menu opens the sandbox screen.
+    void ExpectTheMainMenuAnswers() {
+        ASSERT_TRUE(FindClass("MenuMain")) << "the main menu is gone";
+        Press(SDL_SCANCODE_RETURN);
+        EXPECT_TRUE(FindClass("MenuSandbox")) << "the main menu took no input after the script";
+        StepSixtieth(3);
+    }
+    static int Count(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
+};
+
+TEST_F(HostileScriptTest, AMenuScriptThatMakesItsOwnMenuAgainStopsAtTheNestingLimit) {
+    const std::string err = StartMainWith("Entity.Create (\"MenuMain\", menu)");
+    EXPECT_EQ(Count(err, "[LuaScript Runtime Error]"), 1) << err;
+    EXPECT_NE(err.find("script runs are nested already"), std::string::npos) << err;
+    ExpectTheMainMenuAnswers();
+}
+
+class EndInCreateTest : public HostileScriptTest,
+                        public ::testing::WithParamInterface<const char*> {};
+
+// Either freed the menu while its Create went on.
+TEST_P(EndInCreateTest, AMenuScriptThatEndsItsMenuInCreateIsRefused) {
+    const std::string function = GetParam();
+    const std::string err =
+        StartMainWith(function + " (menu)\nSystem.OutputDebugString (\"went on\\n\")");
+    EXPECT_EQ(Count(err, "[LuaScript Runtime Error]"), 1) << err;
+    EXPECT_NE(err.find(function + ": MenuMain is still being made"), std::string::npos) << err;
+    EXPECT_EQ(LogText().find("went on"), std::string::npos) << "the refusal did not stop it";
+    ExpectTheMainMenuAnswers();
+}
+
+INSTANTIATE_TEST_SUITE_P(DestroyShutdown, EndInCreateTest,
+                         ::testing::Values("Entity.Destroy", "Entity.Shutdown"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param + 7);
+                         });
+
+class KeptEntityTest : public HostileScriptTest,
+                       public ::testing::WithParamInterface<const char*> {};
+
+// The root freezes the game when it goes; the world and the menus hold what every screen needs.
+TEST_P(KeptEntityTest, AScriptCannotDestroyIt) {
+    const std::string err =
+        StartMainWith(std::string("Entity.Destroy (Game.") + GetParam() + " ())");
+    EXPECT_EQ(Count(err, "[LuaScript Runtime Error]"), 1) << err;
+    EXPECT_NE(err.find("cannot be destroyed by a script"), std::string::npos) << err;
+    EXPECT_TRUE(EntIsLive(app.GetRoot()) && EntIsLive(app.GetWorld()) && EntIsLive(app.GetMenus()));
+    ExpectTheMainMenuAnswers();
+}
+
+INSTANTIATE_TEST_SUITE_P(RootWorldMenus, KeptEntityTest,
+                         ::testing::Values("GetRootEntity", "GetWorldEntity", "GetMenuEntity"));
+
+// Made without waiting, under the menu: the menu's closing looked at every pair of them and the
+// game hung for minutes once the player left the menu.
+TEST_F(HostileScriptTest, AScriptThatMakesAHundredThousandEntitiesStopsAtTheCap) {
+    const std::string err =
+        StartMainWith("for i = 1, 100000 do Entity.Create (\"TextButton\", menu) end");
+    EXPECT_EQ(Count(err, "[LuaScript Runtime Error]"), 1) << err;
+    EXPECT_NE(err.find("scripts have made 5000 entities that still exist"), std::string::npos)
+        << err;
+    EXPECT_LE(EntTreeCount(FindClass("MenuMain")), SCRIPT_ENTITIES_MAX + 50) << "past the cap";
+    ExpectTheMainMenuAnswers();
+    // The cap counts the entities that still exist: those went with the menu.
+    const std::string later = m_dir / "Later.lua";
+    WriteTextFile(later, "made = Entity.Create (\"EntNull\", Game.GetWorldEntity ())\n");
+    LuaScriptNew()->RunFile(later.c_str());
+    EXPECT_EQ(GlobalType("made"), LUA_TUSERDATA) << "a script could make nothing after the menu";
+}
+} // namespace
