@@ -37,6 +37,8 @@ constexpr float kKeyMove = 80.0f, kKeyTurn = 1.5f, kKeyZoom = 60.0f;
 // Over a placement grid the keys move the view ten of its cells a second, whatever the size of the
 // venue's cells (without a grid, the 80 units above).
 constexpr float kKeyCellsPerSecond = 10.0f;
+// The pointer's travel, in mouse counts, after which a press is a drag.
+constexpr float kDragStartCounts = 4.0f;
 // The least height of the eye over the ground under it.
 constexpr float kEyeClearance = 2.0f;
 constexpr float kPadMove = 70.0f, kPadZoom = 80.0f, kPadTurn = 4.0f, kPadTiltDeadZone = 0.1f;
@@ -185,9 +187,11 @@ int CameraVantor1::Start() {
 
 // The frame's motion comes before its buttons: what was heard before a press that starts a drag
 // is the hand arriving at the press point, not the drag, and would pan or turn the view on a
-// click that never moved.
+// click that never moved. The press starts counting the travel that makes it a drag.
 void CameraVantor1::ForgetPressMotion() {
     mouseDx = mouseDy = 0.0f;
+    dragHeldX = dragHeldY = 0.0f;
+    dragStarted = false;
 }
 
 void CameraVantor1::ClearHeld() {
@@ -204,6 +208,18 @@ void DragOrScroll(CameraVantor1& cam, const VECTOR3& right, const VECTOR3& forwa
     cam.dragMode = 0;
     if (cam.rightHeld && !cam.leftHeld) cam.dragMode = 1;
     if (cam.middleHeld || (cam.rightHeld && cam.leftHeld)) cam.dragMode = 2;
+
+    // A press becomes a drag only once the pointer has travelled a few counts: a click made by a
+    // trembling hand moves nothing, and a drag keeps every count it made.
+    if (cam.dragMode != 0 && !cam.dragStarted) {
+        cam.dragHeldX += cam.mouseDx;
+        cam.dragHeldY += cam.mouseDy;
+        const bool started =
+            std::fabs(cam.dragHeldX) + std::fabs(cam.dragHeldY) >= kDragStartCounts;
+        cam.mouseDx = started ? cam.dragHeldX : 0.0f;
+        cam.mouseDy = started ? cam.dragHeldY : 0.0f;
+        cam.dragStarted = started;
+    }
 
     if (cam.dragMode == 2) {
         cam.yaw += cam.mouseDx * cam.yawRate;

@@ -94,6 +94,9 @@ class CameraVantor1 : public Ent3dBase {
     bool cursorKnown = false;
     // What the move keys cover in a second: ten cells of the grid the start found.
     float keyMove = 80.0f;
+    // The motion since the last press, held back until it makes the press a drag.
+    float dragHeldX = 0.0f, dragHeldY = 0.0f;
+    bool dragStarted = false;
 
   private:
     void ClearHeld();

@@ -96,11 +96,13 @@ TEST_F(VenueCameraTest, KeysAtTheWidestZoomMoveAboutACellATenthOfASecond) {
 }
 
 TEST_F(VenueCameraTest, AClickWithoutADragStaysAndAVerticalMiddleDragOnlyTilts) {
-    // The hand arrives at the point and presses in the same frame, then lets go.
+    // The hand arrives at the point and presses in the same frame, trembles and lets go.
     const VECTOR3 before = cam->targetPoint;
     SlPostEvent(SL_MOUSEMOVE, 40, -25);
     SlPostEvent(SL_MOUSE1DOWN, 0, 0);
-    Frames(3);
+    Frames(2);
+    SlPostEvent(SL_MOUSEMOVE, 2, -1);
+    Frames(2);
     SlPostEvent(SL_MOUSE1UP, 0, 0);
     Frames(kSettle);
     EXPECT_EQ(cam->targetPoint.x, before.x) << "a right click panned the view";
