@@ -5,6 +5,8 @@
 #include "I3d/Math/Mat4Math.h"
 #include "I3d/Math/Pick.h"
 #include "engine/DebugLog.h"
+#include "engine/EntCodes.h"
+#include "engine/EntQueries.h"
 #include "engine/EntTree.h"
 #include "engine/FrameClock.h"
 #include "engine/Input/SlInput.h"
@@ -14,6 +16,7 @@
 #include "world/CameraDesc.h"
 #include "world/CursorFrame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -31,6 +34,13 @@ constexpr float kScreenW = 1024.0f, kScreenH = 768.0f;
 // ways at once: they are cut back to a little less.
 constexpr float kOverlappingZonePct = 0.5f, kMaxZonePct = 0.49f;
 constexpr float kKeyMove = 80.0f, kKeyTurn = 1.5f, kKeyZoom = 60.0f;
+// Over a placement grid the keys move the view ten of its cells a second, whatever the size of the
+// venue's cells (without a grid, the 80 units above).
+constexpr float kKeyCellsPerSecond = 10.0f;
+// The pointer's travel, in mouse counts, after which a press is a drag.
+constexpr float kDragStartCounts = 4.0f;
+// The least height of the eye over the ground under it.
+constexpr float kEyeClearance = 2.0f;
 constexpr float kPadMove = 70.0f, kPadZoom = 80.0f, kPadTurn = 4.0f, kPadTiltDeadZone = 0.1f;
 
 PropDb* Db() {
@@ -92,6 +102,26 @@ float RealSeconds() {
     return std::isfinite(g_frameSeconds) && g_frameSeconds > 0.0f ? g_frameSeconds : 0.0f;
 }
 
+// The width of the grid's cells, read as its file gives it: the grid's class sits beside this one.
+float GridCellWidth(ENTBASE* grid) {
+    float width = NAN;
+    if (const PropField* field = grid ? PropDbFindField(grid->classDb, "tileWidth") : nullptr)
+        field->GetFloat(grid, &width);
+    return width;
+}
+
+// The highest top of the boxes of the pickable entities (attractions, people) that stand under
+// the point or around it, in the subtree of `entity`; `top` when there are none.
+float HighestTopUnder(ENTBASE* entity, const VECTOR3& at, float top) {
+    PickQuery down = {at, VECTOR3{0.0f, -1.0f, 0.0f}, nullptr, 1000000.0f};
+    if (entity->PickTest(&down) && down.best == entity)
+        if (const auto* solid = dynamic_cast<const Ent3dBase*>(entity))
+            if (std::isfinite(solid->worldBox[4])) top = std::max(top, solid->worldBox[4]);
+    for (EntNode* c = entity->node ? entity->node->firstChild : nullptr; c; c = c->next)
+        if (c->deleteCount == 0 && c->object) top = HighestTopUnder(c->object, at, top);
+    return top;
+}
+
 void SetLock(int on) {
     if (s_host) s_host->SetCursorLock(on);
 }
@@ -120,6 +150,7 @@ int CameraVantor1::Create(EntNode*) {
     mouseY = kScreenH * 0.5f;
     cursorKnown = false;
     distance = 40.0f;
+    keyMove = kKeyMove;
     for (uint8_t& k : keys)
         k = 0;
     Mat4Identity(&cameraMatrix);
@@ -129,7 +160,8 @@ int CameraVantor1::Create(EntNode*) {
 int CameraVantor1::Start() {
     Ent3dBase::Start();
     GridExtent ground;
-    if (Ent3dGridExtent(EntTreeFindType(EntGetRoot(this), "GameGrid"), &ground)) {
+    ENTBASE* grid = EntTreeFindType(EntGetRoot(this), "GameGrid");
+    if (Ent3dGridExtent(grid, &ground)) {
         const float x0 = ground.x0, y0 = ground.y0, z0 = ground.z0, x1 = ground.x1, z1 = ground.z1;
         if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(z0) && std::isfinite(x1) &&
             std::isfinite(z1)) {
@@ -138,6 +170,11 @@ int CameraVantor1::Start() {
             maxX = x1;
             maxZ = z1;
             targetPoint = VECTOR3{minX + (maxX - minX) * 0.5f, y0, minZ + (maxZ - minZ) * 0.5f};
+            // The first view is the widest: a venue opens on its whole grounds, which its data
+            // makes the widest zoom show.
+            if (std::isfinite(maxZoom)) distance = maxZoom;
+            const float cell = GridCellWidth(grid);
+            if (std::isfinite(cell) && cell > 0.0f) keyMove = kKeyCellsPerSecond * cell;
         }
     }
     yawSmooth.SetImmediate(yaw);
@@ -146,6 +183,15 @@ int CameraVantor1::Start() {
     yawSmooth.time = pitchSmooth.time = targetSmooth.time = 0.1f;
     BuildView();
     return 1;
+}
+
+// The frame's motion comes before its buttons: what was heard before a press that starts a drag
+// is the hand arriving at the press point, not the drag, and would pan or turn the view on a
+// click that never moved. The press starts counting the travel that makes it a drag.
+void CameraVantor1::ForgetPressMotion() {
+    mouseDx = mouseDy = 0.0f;
+    dragHeldX = dragHeldY = 0.0f;
+    dragStarted = false;
 }
 
 void CameraVantor1::ClearHeld() {
@@ -162,6 +208,18 @@ void DragOrScroll(CameraVantor1& cam, const VECTOR3& right, const VECTOR3& forwa
     cam.dragMode = 0;
     if (cam.rightHeld && !cam.leftHeld) cam.dragMode = 1;
     if (cam.middleHeld || (cam.rightHeld && cam.leftHeld)) cam.dragMode = 2;
+
+    // A press becomes a drag only once the pointer has travelled a few counts: a click made by a
+    // trembling hand moves nothing, and a drag keeps every count it made.
+    if (cam.dragMode != 0 && !cam.dragStarted) {
+        cam.dragHeldX += cam.mouseDx;
+        cam.dragHeldY += cam.mouseDy;
+        const bool started =
+            std::fabs(cam.dragHeldX) + std::fabs(cam.dragHeldY) >= kDragStartCounts;
+        cam.mouseDx = started ? cam.dragHeldX : 0.0f;
+        cam.mouseDy = started ? cam.dragHeldY : 0.0f;
+        cam.dragStarted = started;
+    }
 
     if (cam.dragMode == 2) {
         cam.yaw += cam.mouseDx * cam.yawRate;
@@ -227,8 +285,8 @@ void KeyInput(CameraVantor1& cam, const VECTOR3& right, const VECTOR3& forward, 
                : (cam.keys[minus] && !cam.keys[plus]) ? -1.0f
                                                       : 0.0f;
     };
-    const float fwd = pair(CAMKEY_FORWARD, CAMKEY_BACK) * kKeyMove * dt;
-    const float side = pair(CAMKEY_RIGHT, CAMKEY_LEFT) * kKeyMove * dt;
+    const float fwd = pair(CAMKEY_FORWARD, CAMKEY_BACK) * cam.keyMove * dt;
+    const float side = pair(CAMKEY_RIGHT, CAMKEY_LEFT) * cam.keyMove * dt;
     cam.targetPoint.x += fwd * forward.x + side * right.x;
     cam.targetPoint.z += fwd * forward.z + side * right.z;
     cam.yaw += pair(CAMKEY_TURN_RIGHT, CAMKEY_TURN_LEFT) * kKeyTurn * dt;
@@ -287,6 +345,19 @@ void CameraVantor1::BuildView() {
     const VECTOR3& t = targetSmooth.value;
     pos =
         VECTOR3{t.x - forward.x * distance, t.y - forward.y * distance, t.z - forward.z * distance};
+    // Zoomed in over rising ground, or backed over the hills, the eye would look from inside the
+    // ground: it is lifted clear of it, looking the same way.
+    if (ENTBASE* terrain = Ent3dGetTerrain(this)) {
+        float ground = NAN;
+        terrain->Dispatch(ENT_MSG_GROUND_HEIGHT, 0, reinterpret_cast<intptr_t>(&pos),
+                          reinterpret_cast<intptr_t>(&ground));
+        if (std::isfinite(ground) && pos.y < ground + kEyeClearance) pos.y = ground + kEyeClearance;
+    }
+    // Nor from inside a model: over an attraction (or anyone) the eye keeps clear of its top.
+    if (ENTBASE* root = EntGetRoot(this)) {
+        const float top = HighestTopUnder(root, pos, -INFINITY);
+        if (pos.y < top + kEyeClearance) pos.y = top + kEyeClearance;
+    }
     cameraMatrix.m[12] = pos.x;
     cameraMatrix.m[13] = pos.y;
     cameraMatrix.m[14] = pos.z;
@@ -313,9 +384,15 @@ int CameraVantor1::OnMessage(const SlEvent* event) {
         }
         case SL_MOUSE0DOWN: leftHeld = 1; break;
         case SL_MOUSE0UP: leftHeld = 0; break;
-        case SL_MOUSE1DOWN: rightHeld = 1; break;
+        case SL_MOUSE1DOWN:
+            rightHeld = 1;
+            ForgetPressMotion();
+            break;
         case SL_MOUSE1UP: rightHeld = 0; break;
-        case SL_MOUSE2DOWN: middleHeld = 1; break;
+        case SL_MOUSE2DOWN:
+            middleHeld = 1;
+            ForgetPressMotion();
+            break;
         case SL_MOUSE2UP: middleHeld = 0; break;
         case SL_MOUSEMOVE:
             mouseDx = (float)(int32_t)event->a;

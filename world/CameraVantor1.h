@@ -92,9 +92,15 @@ class CameraVantor1 : public Ent3dBase {
     uint8_t keys[CAMKEY_COUNT] = {};
     // No edge scrolling until the first cursor position is known.
     bool cursorKnown = false;
+    // What the move keys cover in a second: ten cells of the grid the start found.
+    float keyMove = 80.0f;
+    // The motion since the last press, held back until it makes the press a drag.
+    float dragHeldX = 0.0f, dragHeldY = 0.0f;
+    bool dragStarted = false;
 
   private:
     void ClearHeld();
+    void ForgetPressMotion();
 };
 
 // Sets the target point (all three components); only with yaw above -1.0 also the yaw, pitch

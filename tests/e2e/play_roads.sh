@@ -360,6 +360,15 @@ hud_seen() {
   [ $band -eq 5 ] && [ $((t * 100)) -ge $((n * 80)) ]
 }
 
+# The camera opens on the whole grounds: held R zooms it in as far as it goes, where a placed
+# attraction is large enough to see and click and the HUD's band is seen over the near ground.
+# The intro closes first.
+zoom_in_fully() {
+  sleep 1
+  xdotool keydown r sleep 7 keyup r
+  sleep 1
+}
+
 # The HUD's placement hint in white along the bottom: a chosen type follows the pointer.
 placing_hint() {
   shot placing || return 1
@@ -434,6 +443,7 @@ sandbox_road() {
   await_menu "MenuGameRunning (MenuGameRunning)" 120
   await_menu "MenuVenueIntro (MenuVenueIntro)"
   key Return
+  zoom_in_fully
 
   hud=none
   # The intro's panel gone, the band and the ground show.
@@ -642,6 +652,7 @@ roundtrip_road() {
     fail "not one attraction made: $(grep -a 'of class AttrBase]' <<<"$since")"
   await_menu "MenuVenueIntro (MenuVenueIntro)"
   key Return
+  zoom_in_fully
   hud=none
   wait_for 30 hud_seen || fail "the HUD of the loaded sandbox: $hud"
   sample "HUD of the loaded sandbox: $hud"
@@ -725,6 +736,7 @@ new_sandbox() {
   await_menu "MenuGameRunning (MenuGameRunning)" 120
   await_menu "MenuVenueIntro (MenuVenueIntro)"
   key Return
+  zoom_in_fully
   hud=none
   wait_for 30 hud_seen || fail "the HUD: $hud"
 }
@@ -750,6 +762,7 @@ career_to_hud() {
   await_menu "MenuGameRunning (MenuGameRunning)" 120
   await_menu "MenuVenueIntro (MenuVenueIntro)"
   key Return
+  zoom_in_fully
   hud=none
   wait_for 30 hud_seen || fail "the HUD${1:+ $1}: $hud"
 }
@@ -1139,6 +1152,7 @@ screens_road() {
   await_menu "MenuGameRunning (MenuGameRunning)" 120
   await_menu "MenuVenueIntro (MenuVenueIntro)"
   key Return
+  zoom_in_fully
   hud=none
   wait_for 30 hud_seen || fail "the HUD: $hud"
 
@@ -1285,8 +1299,9 @@ carny_viewed() {
 people_road() {
   to_main_menu
   new_sandbox
-  # The camera held back (S) and zoomed out (F) looks over the way in.
-  xdotool mousemove "$(wx 80)" "$(wy 400)" keydown f sleep 4 keyup f keydown s sleep 3 keyup s
+  # The camera held back (S) to the grid's edge and zoomed out (F) to about 100 looks over the
+  # way in.
+  xdotool mousemove "$(wx 80)" "$(wy 400)" keydown f sleep 1.3 keyup f keydown s sleep 10 keyup s
   sleep 2
   # What moves before any patron does (the fountain's drops): masked, 24 pixels round.
   mask=$work/still-moving.txt

@@ -2,6 +2,7 @@
 // fly-to and the view, real-time stepping, held input that loses its release, and bad values.
 #include "I3d/Math/Pick.h"
 #include "engine/DebugLog.h"
+#include "engine/EntCodes.h"
 #include "engine/PropDb.h"
 #include "engine/PropFields.h"
 #include "engine/WorldClass.h"
@@ -9,6 +10,7 @@
 #include "tests/world/CameraVantorFixture.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -28,6 +30,16 @@ class FlatTerrain : public ENTBASE {
 const WorldClassDef kFlat = {"FlatTerrain", nullptr, WorldMake<FlatTerrain>, nullptr};
 intptr_t FlatProc(EntNode* n, int m, intptr_t a, intptr_t b, intptr_t c) {
     return WorldClassProc(kFlat, n, m, a, b, c);
+}
+
+// A pickable box standing on the ground, as a placed attraction's is.
+class Tower : public Ent3dBase {
+  public:
+    uint32_t GetClassFlags() override { return ENT_CLASS_PICKABLE; }
+};
+const WorldClassDef kTower = {"Tower", nullptr, WorldMake<Tower>, nullptr};
+intptr_t TowerProc(EntNode* n, int m, intptr_t a, intptr_t b, intptr_t c) {
+    return WorldClassProc(kTower, n, m, a, b, c);
 }
 
 // The camera's entity under a class of its own, which hands over no fly-to hook.
@@ -63,10 +75,11 @@ TEST_F(CameraVantorTest, StartFitsTheGridAndTheEyeSettlesAboveItsCentre) {
     EXPECT_EQ(cam->maxZ, 640.0f);
     EXPECT_EQ(cam->targetPoint.x, 512.0f);
     EXPECT_EQ(cam->targetPoint.z, 512.0f);
+    EXPECT_EQ(cam->distance, cam->maxZoom) << "the first view over a grid is the widest";
     Run(cam, 0.016f, 60);
     EXPECT_NEAR(cam->pos.x, 512.0f, 0.01f);
-    EXPECT_NEAR(cam->pos.y, 28.28f, 0.01f) << "a positive pitch looks down: the eye stands above";
-    EXPECT_NEAR(cam->pos.z, 483.72f, 0.01f) << "yaw 0 looks along +z: the eye stands behind";
+    EXPECT_NEAR(cam->pos.y, 70.71f, 0.01f) << "a positive pitch looks down: the eye stands above";
+    EXPECT_NEAR(cam->pos.z, 441.29f, 0.01f) << "yaw 0 looks along +z: the eye stands behind";
 }
 
 TEST_F(CameraVantorTest, WithoutAGridTheBoundsStayAndOnTerrainTheTargetTakesTheGridHeight) {
@@ -108,10 +121,11 @@ TEST_F(CameraVantorTest, AGridListedAfterTheCameraStillGivesItsBounds) {
 TEST_F(CameraVantorTest, KeysMoveTurnAndZoomAtTheirRates) {
     AddGrid(VECTOR3{384.0f, 0.0f, 384.0f});
     CameraVantor1* cam = AddCamera();
+    cam->distance = 40.0f;
     Send(cam, SL_KEYDOWN, 17); // W
     Run(cam, 0.01f, 100);
-    EXPECT_NEAR(cam->targetPoint.z, 512.0f + 56.57f, 0.6f)
-        << "forward is the camera's z axis, whose ground part is cos(pitch)";
+    EXPECT_NEAR(cam->targetPoint.z, 512.0f + 14.14f, 0.2f)
+        << "ten cells of 2 a second along the camera's z axis, whose ground part is cos(pitch)";
     EXPECT_EQ(cam->targetPoint.y, 0.0f);
     Send(cam, SL_KEYUP, 17);
     Send(cam, SL_KEYDOWN, 31); // S
@@ -121,7 +135,7 @@ TEST_F(CameraVantorTest, KeysMoveTurnAndZoomAtTheirRates) {
 
     Send(cam, SL_KEYDOWN, 32); // D
     Run(cam, 0.25f, 1);
-    EXPECT_NEAR(cam->targetPoint.x, 532.0f, 1e-3f);
+    EXPECT_NEAR(cam->targetPoint.x, 517.0f, 1e-3f);
     Send(cam, SL_KEYUP, 32);
     Send(cam, SL_KEYDOWN, 30); // A
     Run(cam, 0.25f, 1);
@@ -166,7 +180,7 @@ TEST_F(CameraVantorTest, OppositeKeysCancelAndReleasingOneResumesTheOther) {
     EXPECT_EQ(cam->yaw, 0.0f);
     Send(cam, SL_KEYUP, 30);
     Run(cam, 0.25f, 1);
-    EXPECT_NEAR(cam->targetPoint.x, 532.0f, 1e-3f) << "D still held: the view moves right";
+    EXPECT_NEAR(cam->targetPoint.x, 517.0f, 1e-3f) << "D still held: the view moves right";
 }
 
 // ---- mouse ----
@@ -221,6 +235,7 @@ TEST_F(CameraVantorTest, EdgeZoneIsStrictAndTheWheelReplaces) {
     EXPECT_GT(cam->targetPoint.z, 512.0f);
     Cursor(cam, 512.0f, 384.0f);
 
+    cam->distance = 40.0f;
     Send(cam, SL_MOUSEWHEEL, 120);
     Send(cam, SL_MOUSEWHEEL, 120);
     Run(cam, 0.016f, 1);
@@ -233,6 +248,7 @@ TEST_F(CameraVantorTest, EdgeZoneIsStrictAndTheWheelReplaces) {
 TEST_F(CameraVantorTest, PadMovesTurnsAndZoomsAndItsNumbersAreChecked) {
     AddGrid(VECTOR3{384.0f, 0.0f, 384.0f});
     CameraVantor1* cam = AddCamera();
+    cam->distance = 40.0f;
     SlPad* pad = SlPadGetState(0);
     pad->lx = 1.0f;
     pad->ry = 0.1f; // inside the dead zone
@@ -334,6 +350,37 @@ TEST_F(CameraVantorTest, GetCameraGivesTheFixedFovTheInverseAndAPickRayThroughTh
     EXPECT_LT(std::sqrt(off.x * off.x + off.y * off.y + off.z * off.z), 1e-3f);
 }
 
+TEST_F(CameraVantorTest, TheEyeNeverSinksIntoTheGround) {
+    ASSERT_EQ(EntCreateClass(FlatProc, 0, 0), 0);
+    Make("FlatTerrain", world, "Terrain"); // the ground at 5 everywhere
+    AddGrid(VECTOR3{384.0f, 0.0f, 384.0f});
+    CameraVantor1* cam = AddCamera();
+    cam->minZoom = 2.0f;
+    cam->minPitch = 0.1f;
+    const VECTOR3 low = {512.0f, 0.0f, 512.0f}; // a fly-to's height is never clamped
+    CameraVantorFlyTo(cam, &low, 0.0f, 0.1f, 2.0f);
+    Run(cam, 0.016f, 60);
+    EXPECT_FLOAT_EQ(cam->pos.y, 7.0f) << "the eye went under the ground or was lifted too far";
+    EXPECT_FLOAT_EQ(cam->cameraMatrix.m[13], 7.0f) << "the view does not look from the eye";
+}
+
+TEST_F(CameraVantorTest, TheEyeStaysAboveAModelItWouldStandIn) {
+    ASSERT_EQ(EntCreateClass(TowerProc, 0, 0), 0);
+    AddGrid(VECTOR3{384.0f, 0.0f, 384.0f});
+    CameraVantor1* cam = AddCamera();
+    cam->distance = 40.0f;
+    Run(cam, 0.016f, 60); // the eye at (512, 28.3, 483.7)
+    auto* tower = Make<Tower>("Tower", world, "Tower");
+    const float box[6] = {500.0f, 0.0f, 470.0f, 520.0f, 40.0f, 500.0f};
+    std::memcpy(tower->worldBox, box, sizeof box);
+    Run(cam, 0.016f, 1);
+    EXPECT_FLOAT_EQ(cam->pos.y, 42.0f) << "the eye stood inside the model";
+    tower->worldBox[0] = 600.0f; // out from under the eye
+    tower->worldBox[3] = 620.0f;
+    Run(cam, 0.016f, 1);
+    EXPECT_NEAR(cam->pos.y, 28.28f, 0.01f);
+}
+
 // ---- time ----
 
 TEST_F(CameraVantorTest, RealTimeDrivesItAndAStoppedTimerHoldsIt) {
@@ -345,7 +392,7 @@ TEST_F(CameraVantorTest, RealTimeDrivesItAndAStoppedTimerHoldsIt) {
     EXPECT_EQ(cam->targetPoint.x, 512.0f) << "a paused game must hold the view";
     AppTimer(APPTIMER_START);
     Run(cam, 0.1f, 1);
-    EXPECT_NEAR(cam->targetPoint.x, 520.0f, 1e-3f) << "the game's step (0.5) was read instead";
+    EXPECT_NEAR(cam->targetPoint.x, 514.0f, 1e-3f) << "the game's step (0.5) was read instead";
 
     Send(cam, SL_KEYUP, 32);
     Send(cam, SL_KEYDOWN, 17);

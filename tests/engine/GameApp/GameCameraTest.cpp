@@ -122,5 +122,6 @@ TEST_F(GameAppTest, AScriptLoadedCameraMovesOnAnSdlKeyThroughTheDispatch) {
     SDL_PushEvent(&e);
     clock.AdvanceMs(20);
     Frame();
-    EXPECT_NEAR(cam->targetPoint.z - z0, 56.57f, 1.8f) << "one second of W, give or take a frame";
+    EXPECT_NEAR(cam->targetPoint.z - z0, 14.14f, 0.5f)
+        << "one second of W over the grid's 2-unit cells, give or take a frame";
 }
