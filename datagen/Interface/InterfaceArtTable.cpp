@@ -65,7 +65,9 @@ const std::vector<ArtRow>& ArtTable() {
         // cell, the picture's uv); their background is the front end's, above.
         {"Menu/Common/ZobPanelOptions.dds", 1024, 512, 576, 448, 1, "", 0, ArtKind::TextPanel},
         {"Menu/Options/button_video.dds", 128, 512, 121, 83, 3, "Video", 16, ArtKind::Strip},
-        {"Menu/Options/button_audio.dds", 128, 512, 115, 80, 3, "Audio", 16, ArtKind::Strip},
+        // Drawn narrower than the 114 x 79 the pages show: the Video tab's own picture starts 101
+        // units to the right of this one's, and the two tabs stand apart.
+        {"Menu/Options/button_audio.dds", 128, 512, 97, 80, 3, "Audio", 16, ArtKind::Strip},
         // The fixed load screen: its backdrop and its two buttons.
         {"Menu/LoadGame/BackgroundLoadGame.dds", 1024, 1024, 1024, 768, 1, "", 0, ArtKind::Screen,
          0, 0xFF28606Eu},
