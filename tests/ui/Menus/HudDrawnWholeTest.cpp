@@ -1,11 +1,14 @@
 // The HUD over whatever the world drew last: the camera moved by the player's keys until the
 // view is all ground (the terrain's textured patches the world's last draw), and the HUD's
-// buttons still drawn as they were over the first view, pixel for pixel within a rounding.
+// buttons still drawn as they were over the first view, pixel for pixel within a rounding; and
+// the labels below the band on the HUD's own backdrop.
 #include "tests/ui/Menus/HudFixture.h"
 
 #include "tests/venue/VenuePixels.h"
 #include "ui/MouseCursor1.h"
+#include "ui/StaticGraphic.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -70,5 +73,33 @@ TEST_F(HudTest, TheButtonsAreDrawnWholeWhateverTheWorldDrewBeforeThem) {
                 << b->rect.top << ") is not drawn as it was: a state the world's draw left behind "
                 << "reached the 2D pass";
         }
+    }
+}
+
+// The speed boxes and Show Grid stand below the band, over the world: their labels stand on a
+// piece of the HUD's backdrop, so the grid's white lines do not cross the words.
+TEST_F(HudTest, TheSpeedBoxesLabelsStandOnTheBackdrop) {
+    StartHud();
+    ASSERT_NE(hud, nullptr);
+    Step();
+    for (int id : {HUD_SPEED_HALF, HUD_SPEED_1X, HUD_SPEED_2X, HUD_SPEED_8X, HUD_SHOW_GRID}) {
+        const Ctl3Base* box = hud->FindCtl(id);
+        ASSERT_NE(box, nullptr);
+        ASSERT_GT(box->rect.right, box->rect.left + 40.0f) << "the box's label: " << id;
+        // Each corner of the box and its label on the backdrop (the band's or the piece's).
+        const auto backed = [this](float x, float y) {
+            for (EntNode* c = hud->node->firstChild; c; c = c->next) {
+                auto* g = dynamic_cast<StaticGraphic*>(c->object);
+                if (g && g->visible && g->slot >= 0 &&
+                    std::strstr(g->textureName, "ZobHudBackground") && g->rect.left <= x &&
+                    x <= g->rect.right && g->rect.top <= y && y <= g->rect.bottom)
+                    return true;
+            }
+            return false;
+        };
+        const Ctl3Rect& r = box->rect;
+        EXPECT_TRUE(backed(r.left, r.top) && backed(r.right, r.top) && backed(r.left, r.bottom) &&
+                    backed(r.right, r.bottom))
+            << "the label of box " << id << " stands over the world";
     }
 }
