@@ -4,6 +4,9 @@
 // the labels below the band on the HUD's own backdrop.
 #include "tests/ui/Menus/HudFixture.h"
 
+#include "I3d/Camera.h"
+#include "I3d/Math/Mat4Math.h"
+#include "I3d/StateCache.h"
 #include "tests/venue/VenuePixels.h"
 #include "ui/MouseCursor1.h"
 #include "ui/StaticGraphic.h"
@@ -74,6 +77,32 @@ TEST_F(HudTest, TheButtonsAreDrawnWholeWhateverTheWorldDrewBeforeThem) {
                 << "reached the 2D pass";
         }
     }
+
+    // Whatever the camera shows, the world's last draw may leave any state: here a quarter-size
+    // texture matrix on stage 0 (as a terrain patch leaves it), wireframe and fog.
+    Key(SDL_SCANCODE_W, true);
+    Step(150);
+    Key(SDL_SCANCODE_W, false);
+    Step(2);
+    const std::vector<uint32_t> back = ReadPixels();
+    auto* last = static_cast<DrawProbe*>(
+        EntCreateChild("DrawProbe", EntTreeFindName(app.GetRoot(), "World")));
+    ASSERT_NE(last, nullptr);
+    last->draw = [] {
+        Mat4 tile;
+        Mat4Identity(&tile);
+        tile.m[0] = tile.m[5] = 0.25f;
+        tile.m[8] = tile.m[9] = 0.5f;
+        I3dSetTexMatrix(0, &tile);
+        D3dSetTexTransformFlags(0, D3DTTFF_COUNT3);
+        D3dSetFillMode(D3DFILL_WIREFRAME);
+        D3dSetFogEnable(1);
+    };
+    Step(2);
+    const std::vector<uint32_t> now = ReadPixels();
+    for (const Ctl3Base* b : buttons)
+        EXPECT_EQ(Changed(back, now, b), 0) << "after a world that left its states: the button \""
+                                            << b->name << "\" is not drawn as it was";
 }
 
 // The speed boxes and Show Grid stand below the band, over the world: their labels stand on a
