@@ -10,18 +10,22 @@ void Ctl3Set2DStates(int slot, uint32_t argb) {
     D3dSetZWrite(0);
     D3dSetLighting(0);
     D3dSetCullMode(D3DCULL_NONE);
+    // The world's draw before the menus leaves whatever its last draw wanted: the terrain its
+    // tile matrix on stage 0 (a control would show a quarter of its picture, magnified, or a
+    // transparent part of it) and clamped addressing, a wireframe outline, fog. The pictures
+    // are drawn as over the front end, where nothing drew before them.
+    D3dSetFillMode(D3DFILL_SOLID);
+    D3dSetFogEnable(0);
     D3dSetTextureFactor(argb);
     if (slot >= 0) {
         D3dSetTexture(0, slot);
-        D3dSetColorOp(0, D3DTOP_MODULATE);
-        D3dSetColorArg1(0, D3DTA_TEXTURE);
-        D3dSetColorArg2(0, D3DTA_TFACTOR);
-        D3dSetAlphaOp(0, D3DTOP_MODULATE);
-        D3dSetAlphaArg1(0, D3DTA_TEXTURE);
-        D3dSetAlphaArg2(0, D3DTA_TFACTOR);
+        D3dSetTextureFactorStages();
         D3dSetTexCoordIndex(0, 0);
-        D3dSetColorOp(1, D3DTOP_DISABLE);
-        D3dSetAlphaOp(1, D3DTOP_DISABLE);
+        D3dSetTexTransformFlags(0, D3DTTFF_DISABLE);
+        D3dSetAddressU(0, D3DTADDRESS_WRAP);
+        D3dSetAddressV(0, D3DTADDRESS_WRAP);
+        D3dSetMinFilter(0, D3DTEXF_LINEAR);
+        D3dSetMagFilter(0, D3DTEXF_LINEAR);
     } else {
         D3dSetFactorStages();
     }

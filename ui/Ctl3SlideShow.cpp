@@ -145,6 +145,8 @@ int Ctl3SlideShow::DrawPre() {
         // next x factor alpha + current x (1 - factor alpha), from the quad's one uv pair.
         D3dSetTexture(1, nextSlot);
         D3dSetTexCoordIndex(1, 0);
+        // The terrain leaves its detail tiling on stage 1.
+        D3dSetTexTransformFlags(1, D3DTTFF_DISABLE);
         D3dSetColorOp(1, D3DTOP_BLENDFACTORALPHA);
         D3dSetColorArg1(1, D3DTA_TEXTURE);
         D3dSetColorArg2(1, D3DTA_CURRENT);

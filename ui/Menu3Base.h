@@ -116,7 +116,8 @@ void MenuFinishConcrete(Menu3Base* menu, const char* className);
 Menu3Base* MenuOpen(const char* className, ENTBASE* parent, const MenuOpenArgs* args);
 
 // ---- the panels and texts every inspector shares ----
-inline constexpr uint32_t kMenuPanelColour = 0xAF8F0000u;
+// Opaque: a see-through panel showed the inspected model through its own figures.
+inline constexpr uint32_t kMenuPanelColour = 0xFF8F0000u;
 inline constexpr const char* kMenuTitleFont = "Georgia_20";
 inline constexpr const char* kMenuTextFont = "Georgia_16";
 

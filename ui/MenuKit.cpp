@@ -122,6 +122,15 @@ TextButton* MenuKitTextButton(int32_t id, const char16_t* label, float x, float 
     return b;
 }
 
+TextButton* MenuKitTextButtonCentred(int32_t id, const char16_t* label, float x, float y,
+                                     ENTBASE* menu) {
+    TextButton* b = MenuKitTextButton(id, label, x, y, menu);
+    if (!b) return nullptr;
+    b->horizAlign = kCentred;
+    b->Layout(); // the hit area before the first frame draws it
+    return b;
+}
+
 TextButton* MenuKitTextButtonLarge(int32_t id, const char16_t* label, int x, int y, ENTBASE* menu) {
     auto* b = MenuKitMake<TextButton>("TextButton", menu, id, float(x), float(y), label);
     if (!b) return nullptr;

@@ -48,6 +48,9 @@ GraphicCheckBox* MenuKitCheckBox(int32_t id, const char16_t* label, float x, flo
 TextCheckBox* MenuKitTextCheckBox(int32_t id, const char16_t* label, float x, float y, int ignored,
                                   int32_t group, ENTBASE* menu);
 TextButton* MenuKitTextButton(int32_t id, const char16_t* label, float x, float y, ENTBASE* menu);
+// The kit's text button centred on x: the choices the screens set on their middle column.
+TextButton* MenuKitTextButtonCentred(int32_t id, const char16_t* label, float x, float y,
+                                     ENTBASE* menu);
 TextButton* MenuKitTextButtonLarge(int32_t id, const char16_t* label, int x, int y, ENTBASE* menu);
 
 // ---- texts ----

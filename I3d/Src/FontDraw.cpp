@@ -29,6 +29,9 @@ void SetGlyphStates(const Font* f) {
     D3dSetAlphaBlend(1);
     D3dSetSrcBlend(D3DBLEND_SRCALPHA);
     D3dSetDestBlend(D3DBLEND_INVSRCALPHA);
+    // Text comes after the world's draw in the menus' pass: its own coordinates, unfogged.
+    D3dSetFogEnable(0);
+    D3dSetTexCoordIndex(0, 0);
     D3dSetTexTransformFlags(0, D3DTTFF_DISABLE);
     D3dSetTextureDiffuseStages();
     // At whole-pixel pens every texel centre lands on a pixel centre, so linear filtering gives

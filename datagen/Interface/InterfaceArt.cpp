@@ -191,6 +191,35 @@ void DrawLock(GenImage* img, const ArtRow& row) {
         }
 }
 
+// The in-game panel's lights: rows of round bulbs across the frame, every third one lit and the
+// lit ones a step further along in each frame, so the flipbook chases like a midway marquee and
+// never reads as a title band waiting for its words.
+void DrawBulbs(GenImage* img, const ArtRow& row, uint32_t frame) {
+    constexpr int kPitch = 24, kRows = 3;
+    constexpr float kRadius = 7.0f;
+    const uint32_t lit = 0xFFFFE070u, unlit = 0xFF5A4A30u, rim = 0xFF202020u;
+    const uint32_t y0 = ArtFrameTop(row, frame);
+    const int columns = (int(row.cellWidth) - 2 * int(kBorder)) / kPitch;
+    const float left = (float(row.cellWidth) - float(columns * kPitch)) / 2.0f;
+    const float rowGap = float(row.cellHeight) / float(kRows + 1);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const float cx = left + (float(c) + 0.5f) * float(kPitch);
+            const float cy = rowGap * float(r + 1);
+            const uint32_t colour = (c + r + 3 - int(frame % 3)) % 3 == 0 ? lit : unlit;
+            for (int y = int(cy - kRadius) - 1; y <= int(cy + kRadius) + 1; ++y)
+                for (int x = int(cx - kRadius) - 1; x <= int(cx + kRadius) + 1; ++x) {
+                    const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
+                    const float d = std::sqrt(dx * dx + dy * dy);
+                    if (d > kRadius || x < int(kBorder) || y < int(kBorder) ||
+                        x + int(kBorder) >= int(row.cellWidth) ||
+                        y + int(kBorder) >= int(row.cellHeight))
+                        continue;
+                    img->Set(uint32_t(x), y0 + uint32_t(y), d > kRadius - 1.5f ? rim : colour);
+                }
+        }
+}
+
 bool RenderCaptionFont(const char* text, int points, GenFont* font, std::string* error) {
     return ArtRenderFaceFont(kArtFace, text, points, font, error);
 }
@@ -352,6 +381,7 @@ bool ArtPaint(const ArtRow& row, GenImage* out, std::string* error) {
         FillFrame(out, row, frame, fill);
         if (row.kind == ArtKind::Dial) DrawDial(out, row);
         if (row.kind == ArtKind::Lock) DrawLock(out, row);
+        if (row.kind == ArtKind::InGame) DrawBulbs(out, row, frame);
         if (row.kind == ArtKind::Ring) OpenRing(out, row);
         if (captioned && row.kind == ArtKind::Card)
             DrawCardCaption(out, row, font);

@@ -65,7 +65,9 @@ const std::vector<ArtRow>& ArtTable() {
         // cell, the picture's uv); their background is the front end's, above.
         {"Menu/Common/ZobPanelOptions.dds", 1024, 512, 576, 448, 1, "", 0, ArtKind::TextPanel},
         {"Menu/Options/button_video.dds", 128, 512, 121, 83, 3, "Video", 16, ArtKind::Strip},
-        {"Menu/Options/button_audio.dds", 128, 512, 115, 80, 3, "Audio", 16, ArtKind::Strip},
+        // Drawn narrower than the 114 x 79 the pages show: the Video tab's own picture starts 101
+        // units to the right of this one's, and the two tabs stand apart.
+        {"Menu/Options/button_audio.dds", 128, 512, 97, 80, 3, "Audio", 16, ArtKind::Strip},
         // The fixed load screen: its backdrop and its two buttons.
         {"Menu/LoadGame/BackgroundLoadGame.dds", 1024, 1024, 1024, 768, 1, "", 0, ArtKind::Screen,
          0, 0xFF28606Eu},
@@ -84,7 +86,11 @@ const std::vector<ArtRow>& ArtTable() {
         {"Menu/Common/LockedIconMoney.dds", 128, 128, 96, 96, 1, "$", 24, ArtKind::Panel},
         // The in-game HUD: its backdrop across the top, its four buttons and the clock, in the one
         // folder the reports' panel shares (the HUD names it "Menu\Hud\...").
-        {"Menu/HUD/ZobHudBackground.dds", 1024, 256, 1024, 178, 1, "", 0, ArtKind::Panel},
+        // The backdrop is drawn three-quarters opaque over the world: a neutral slate keeps the
+        // hues of what stands behind it (the panels' green turned a red canopy the ground's
+        // brown).
+        {"Menu/HUD/ZobHudBackground.dds", 1024, 256, 1024, 178, 1, "", 0, ArtKind::Screen, 0,
+         0xFF3A4250u},
         {"Menu/HUD/ButtonBusinessReport.dds", 128, 256, 93, 49, 3, "Menu", 16, ArtKind::Strip},
         {"Menu/HUD/ButtonFairReport.dds", 128, 256, 93, 59, 3, "Equipment", 16, ArtKind::Strip},
         {"Menu/HUD/ButtonManage.dds", 128, 256, 70, 68, 3, "Reports", 16, ArtKind::Strip},

@@ -352,7 +352,7 @@ hud_seen() {
   local p band=0 ground
   for p in "100 150" "300 150" "512 150" "300 100" "800 160"; do
     # shellcheck disable=SC2086
-    shows_colour $p 78 112 79 && band=$((band + 1))
+    shows_colour $p 75 80 79 && band=$((band + 1))
   done
   ground=$(count_in 0 190 1023 767 'b <= (r > g ? r : g) + 5 && r + g + b > 90')
   hud="band $band of 5 points ($seen), ground-like $ground"

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 constexpr uint32_t kCaptionWhiteForTest = 0xFFFFFFFFu;
@@ -69,6 +70,21 @@ TEST(InterfaceArt, TheKitImagesHoldTheirCellsWhereTheKitLooks) {
     EXPECT_EQ(img.Get(4, 418) >> 24, 0u) << "row 418 parts the body from the lights";
     for (uint32_t f = 0; f < 3; ++f)
         EXPECT_EQ(img.Get(4, 419 + f * 102 + 4), kArtStateFill[f]) << "lights frame " << f;
+    // The lights are bulbs, not a flat band that reads as a title waiting for its words: each
+    // frame shows more than its fill, and what shows changes from frame to frame (a chase).
+    std::vector<std::vector<uint32_t>> frames(3);
+    for (uint32_t f = 0; f < 3; ++f) {
+        int bulbs = 0;
+        for (uint32_t y = 0; y < 102; ++y)
+            for (uint32_t x = 0; x < 377; ++x) {
+                const uint32_t texel = img.Get(x, 419 + f * 102 + y);
+                frames[f].push_back(texel);
+                bulbs += texel != kArtStateFill[f] && x >= 2 && y >= 2 && x < 375 && y < 100;
+            }
+        EXPECT_GT(bulbs, 377 * 102 / 10) << "lights frame " << f << " is a flat band";
+    }
+    EXPECT_NE(frames[0], frames[1]);
+    EXPECT_NE(frames[1], frames[2]);
 
     const ArtRow& large = *rows.at("Menu/Common/ZobPanelGenericLarge.dds");
     ASSERT_TRUE(ArtPaint(large, &img, &error)) << error;
@@ -338,4 +354,21 @@ TEST(InterfaceArt, SlidesAreFlatDistinctColoursAndPagesCarryTheirText) {
     for (const SlideSeries& series : SlideTable())
         for (const ArtRow& row : ArtTable())
             EXPECT_EQ(std::string(row.file).find(series.base), std::string::npos);
+}
+
+// The HUD's backdrop is drawn three-quarters opaque over the world: what stands behind it keeps
+// its hue (a red canopy seen through the panels' green read as the ground's brown).
+TEST(InterfaceArt, WhatStandsBehindTheHudsBackdropKeepsItsHue) {
+    const ArtRow* backdrop = nullptr;
+    for (const ArtRow& row : ArtTable())
+        if (std::strcmp(row.file, "Menu/HUD/ZobHudBackground.dds") == 0) backdrop = &row;
+    ASSERT_NE(backdrop, nullptr);
+    const uint32_t fill = ArtFrameFill(*backdrop, 0);
+    const auto seen = [fill](int under, int shift) {
+        const int over = int((fill >> shift) & 0xFF);
+        return (over * 0xBF + under * (255 - 0xBF)) / 255;
+    };
+    // A ride's red and the meadow's green through the band.
+    EXPECT_GT(seen(230, 16), seen(60, 8) + 20) << "red turns brown under the HUD";
+    EXPECT_GT(seen(130, 8), seen(90, 16)) << "green loses its hue under the HUD";
 }

@@ -408,7 +408,7 @@ TEST_F(MenuFrameworkTest, InspectorPanelAndTexts) {
     EXPECT_EQ(panel->pos.y, 376.0f);
     EXPECT_EQ(panel->width, 320.0f);
     EXPECT_EQ(panel->height, 360.0f);
-    EXPECT_EQ(panel->colour, 0xAF8F0000u);
+    EXPECT_EQ(panel->colour, 0xFF8F0000u) << "an opaque panel: the world does not show through";
     EXPECT_EQ(panel->uv.right, 0.5625f);
     EXPECT_EQ(panel->uv.bottom, 0.8359375f);
     Ctl3Base* title = m->FindCtl(1001);

@@ -20,9 +20,9 @@ int MenuCareer::Create(EntNode* n) {
     MenuKitBackground(kMenuPurpleBackground, this);
     MenuKitAnimLogo(this);
     MenuKitPanel(512.0f, 380.0f, this);
-    MenuKitText(u"CAREER", 512.0f, 228.0f, this);
-    MenuKitTextButton(kNew, u"New Career", 512.0f, 350.0f, this);
-    MenuKitTextButton(kLoad, u"Load and Continue", 512.0f, 410.0f, this);
+    MenuKitTextCentred(u"CAREER", 512.0f, 228.0f, this);
+    MenuKitTextButtonCentred(kNew, u"New Career", 512.0f, 350.0f, this);
+    MenuKitTextButtonCentred(kLoad, u"Load and Continue", 512.0f, 410.0f, this);
     MenuKitButtonBack(kBack, 330.0f, 510.0f, this);
     // Linked in a ring, so that Up and Down reach every choice without the mouse.
     LinkCtlNav(kNew, kBack, kLoad, -1, -1);

@@ -31,19 +31,19 @@ int MenuCareerSummary::Create(EntNode* n) {
         const Career& career = g->career;
         char16_t line[kLineMax];
         WideFromNarrow(career.name, line, kShownNameMax + 1);
-        MenuKitText(line, 512.0f, 300.0f, this);
+        MenuKitTextCentred(line, 512.0f, 300.0f, this);
         WideFormat(line, kLineMax, u"Cash: $%i", career.cash / 100);
-        MenuKitText(line, 512.0f, 400.0f, this);
+        MenuKitTextCentred(line, 512.0f, 400.0f, this);
         const char16_t* title = nullptr;
         int next = 0;
         g->gameVals.GetTier(career.cash, &title, &next);
         WideFormat(line, kLineMax, u"Current Rank: %s", title ? title : u"");
-        MenuKitText(line, 512.0f, 480.0f, this);
+        MenuKitTextCentred(line, 512.0f, 480.0f, this);
         if (next >= 1)
             WideFormat(line, kLineMax, u"Next rank at: $%i", next / 100);
         else
             WideFormat(line, kLineMax, u"You are a Master of the Midway!");
-        MenuKitText(line, 512.0f, 520.0f, this);
+        MenuKitTextCentred(line, 512.0f, 520.0f, this);
     }
     MenuFinishConcrete(this, "MenuCareerSummary");
     return 1;

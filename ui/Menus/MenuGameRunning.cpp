@@ -107,6 +107,12 @@ void MenuGameRunning::LinkControls() {
 void MenuGameRunning::BuildControls() {
     Picture(this, -1, "Background", 512, 89, 1024, 178, {0.0f, 0.0f, 1.0f, 0.6953125f}, 0xBFFFFFFFu,
             "Menu\\Hud\\ZobHudBackground.dds");
+    // The speed boxes' labels stand below the backdrop, over the world: a piece of the
+    // backdrop's own fill behind them keeps the grid's lines and the ground from crossing the
+    // words.
+    Picture(this, -1, "SpeedBackground", 82, 228, 148, 100,
+            {4.0f / 1024.0f, 4.0f / 256.0f, 152.0f / 1024.0f, 104.0f / 256.0f}, 0xBFFFFFFFu,
+            "Menu\\Hud\\ZobHudBackground.dds");
     Button(this, HUD_MENU, "Menu", 610, 9, 93, 49, "Menu\\Hud\\ButtonBusinessReport.dds");
     Button(this, HUD_EQUIPMENT, "Equipment", 723, 6, 93, 59, "Menu\\Hud\\ButtonFairReport.dds");
     Button(this, HUD_REPORTS, "Reports", 843, 4, 70, 68, "Menu\\Hud\\ButtonManage.dds");

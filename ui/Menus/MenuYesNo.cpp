@@ -43,7 +43,7 @@ int MenuYesNo::Create(EntNode* n) {
     MenuKitBackground(nullptr, this);
     MenuKitAnimLogo(this);
     MenuKitPanel(512.0f, 380.0f, this);
-    titleText = MenuKitText(u"TITLE", 512.0f, 220.0f, this);
+    titleText = MenuKitTextCentred(u"TITLE", 512.0f, 220.0f, this);
     MenuKitButtonOk(kOk, 583.0f, 533.0f, this);
     MenuKitButtonCancel(kCancel, 332.0f, 533.0f, this);
     for (int i = 0; i < 3; ++i)

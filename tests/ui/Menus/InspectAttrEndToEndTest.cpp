@@ -24,14 +24,6 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-// The panel's colour 0xAF8F0000 blended over what is under it.
-int Blend(int under, int over) {
-    const float a = float(0xAF) / 255.0f;
-    return int(std::lround(float(over) * a + float(under) * (1.0f - a)));
-}
-} // namespace
-
 TEST_F(InspectAttrTest, APlacedRideIsInspectedRepairedPricedQuestionedAndRemovedByInput) {
     keepLog = true;
     StartPanel(Removal::Real);
@@ -61,19 +53,19 @@ TEST_F(InspectAttrTest, APlacedRideIsInspectedRepairedPricedQuestionedAndRemoved
     ASSERT_TRUE(panel->shown);
     const std::vector<uint32_t> shown = ReadPixels();
 
-    // Over an empty part of (672, 376)-(992, 736) the panel is its colour over the world (right
-    // of the number boxes and the margin that takes their clicks).
-    int blended = 0, other = 0;
+    // Over an empty part of (672, 376)-(992, 736) the panel is its own colour, whatever the world
+    // holds under it (right of the number boxes and the margin that takes their clicks): the
+    // inspected ride does not show through its own panel.
+    int panelled = 0, other = 0;
     const int emptyLeft = int(panel->price->rect.right + kIncDecArrowMarginX) + 2;
     for (int y = 420; y < 600; ++y)
         for (int x = emptyLeft; x < 984; ++x) {
-            const uint32_t under = PixelAt(plain, x, y), got = PixelAt(shown, x, y);
-            const bool ok = std::abs(Red(got) - Blend(Red(under), 0x8F)) <= 3 &&
-                            std::abs(Green(got) - Blend(Green(under), 0)) <= 3 &&
-                            std::abs(Blue(got) - Blend(Blue(under), 0)) <= 3;
-            ++(ok ? blended : other);
+            const uint32_t got = PixelAt(shown, x, y);
+            const bool ok = std::abs(Red(got) - 0x8F) <= 3 && Green(got) <= 3 && Blue(got) <= 3;
+            ++(ok ? panelled : other);
         }
-    EXPECT_EQ(other, 0) << blended << " pixels are the panel over the world";
+    EXPECT_EQ(other, 0) << "the world shows through the panel (" << panelled
+                        << " pixels are the panel)";
     // Outside it the world is as it was, but for the ride's highlight.
     int outside = 0;
     for (int y = 376; y < 736; ++y)

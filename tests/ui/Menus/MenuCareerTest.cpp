@@ -34,7 +34,7 @@ TEST_F(MenuCareerTest, TheChoiceScreensUseTheKitsTextAndTextButtons) {
     Ctl3Base* heading = Labelled(career, u"CAREER");
     ASSERT_TRUE(heading);
     EXPECT_EQ(heading->font, FontFind("Georgia_14"));
-    EXPECT_EQ(heading->horizAlign, 0);
+    EXPECT_EQ(heading->horizAlign, 1) << "the title is centred on the screen's middle column";
     for (int32_t id : {0, 1})
         EXPECT_EQ(career->FindCtl(id)->font, FontFind("CourierNew9o")) << id;
     EntDestroyTree(career);

@@ -95,7 +95,7 @@ TEST_F(MenuYesNoTest, ThePlainKitQuadStandsBehindTheBoxAndTheTitleIsKitText) {
     ASSERT_TRUE(box);
     ASSERT_TRUE(box->titleText);
     EXPECT_EQ(box->titleText->font, FontFind("Georgia_14"));
-    EXPECT_EQ(box->titleText->horizAlign, 0) << "the title starts at its x";
+    EXPECT_EQ(box->titleText->horizAlign, 1) << "the title is centred on its x";
     g_cursorFrameIndex = -1;
     Step();
     const uint32_t frontEnd = PixelAt(ReadPixels(), 60, 700);

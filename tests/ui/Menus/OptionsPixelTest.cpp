@@ -40,6 +40,8 @@ TEST_F(OptionsTest, FromTheMainMenuTheBackgroundAndLogoAreDrawnBehindThePanel) {
     // Both tabs in their images' first frame: the current one a picture, the other a button.
     EXPECT_EQ(Rgb(PixelAt(px, 503 + 4, 240 + 4)), Rgb(kArtStateFill[0])) << "no Video tab picture";
     EXPECT_EQ(Rgb(PixelAt(px, 402 + 4, 254 + 4)), Rgb(kArtStateFill[0])) << "no Audio tab button";
+    // Side by side, not one over the other: the panel shows between the two tabs.
+    EXPECT_EQ(Rgb(PixelAt(px, 501, 300)), Rgb(kArtPanelFill)) << "the Audio and Video tabs overlap";
     EXPECT_EQ(Rgb(PixelAt(px, 582 + 4, 533 + 4)), Rgb(kArtStateFill[0])) << "no OK";
     EXPECT_NE(Rgb(PixelAt(px, 388, 14)), Rgb(kArtBackdropFill)) << "no logo";
 }
