@@ -217,8 +217,7 @@ class CareerDaysTest : public UiTest {
         Tap(SDL_SCANCODE_RETURN); // the field has the focus: Enter edits it
         TypeText(name);
         Step();
-        Tap(SDL_SCANCODE_RETURN);
-        Click(dialog->FindCtl(SAVE_OK));
+        Tap(SDL_SCANCODE_RETURN); // and Enter again saves
         Step();
         ASSERT_EQ(Shown("MenuLayoutSave"), nullptr) << "the layout was not saved";
         Click(pause->FindCtl(INGAME_RESUME));
