@@ -284,6 +284,13 @@ TEST_F(ButtonInputTest, IncDecStepsByHalfWithinItsRangeAndByLeftAndRight) {
     EXPECT_TRUE(Ctl3IsFocused(other)) << "the box kept the focus";
     Tap(SDL_SCANCODE_RIGHT);
     EXPECT_EQ(v->value, 5) << "a box without the focus stepped";
+    Ctl3SetEnabled(v, false);
+    Ctl3SetFocus(v);
+    Tap(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(v->value, 5) << "a disabled box stepped";
+    Tap(SDL_SCANCODE_DOWN);
+    EXPECT_TRUE(Ctl3IsFocused(other)) << "a disabled box kept the focus";
+    Ctl3SetEnabled(v, true);
     v->value = 10;
 
     // No signed overflow, whatever the step and value (UBSan watches).
