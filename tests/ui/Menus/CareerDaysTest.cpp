@@ -457,7 +457,8 @@ TEST_F(CareerDaysTest, ThreeDaysAddUpFromTheSummaryToTheHudTheNextDayAndTheCaree
     for (int i = 0; i < 10 && !Shown("MenuVenueIntro"); ++i)
         Step();
     ASSERT_NE(Shown("MenuVenueIntro"), nullptr) << "the layout opened no HUD:" << MenuNames();
-    Tap(SDL_SCANCODE_RETURN);
+    Tap(SDL_SCANCODE_ESCAPE); // the welcome is left by Escape as by OK
+    EXPECT_EQ(Shown("MenuVenueIntro"), nullptr) << "Escape did not close the welcome";
     hud = dynamic_cast<MenuGameRunning*>(Shown("MenuGameRunning"));
     ASSERT_NE(hud, nullptr);
     EXPECT_NE(Placed(kHotDogStand), nullptr) << "the layout's attractions did not come back";
