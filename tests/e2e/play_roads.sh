@@ -862,8 +862,14 @@ readonlysave_road() {
   behind=none
   wait_for 30 plain_behind || fail "the quad behind \"SAVE FAILED\": $behind white"
   sample "behind SAVE FAILED: $behind white"
-  # The box gives the dialog back with its name; the folder writable again, its OK saves and
-  # the end of the day goes on to the main menu.
+  # The box gives the dialog back with its name, the field in focus; the folder writable again,
+  # Down to its OK, which saves, and the end of the day goes on to the main menu.
+  key Return
+  box_gone() { shot box-gone && ! plain_behind; }
+  wait_for 30 box_gone || fail "\"SAVE FAILED\" did not close"
+  sleep 1
+  key Down
+  sleep 0.5
   key Return
   await_menu "MainMenu (MenuMain)"
   [ -f "$saves/E2E.sbx" ] || fail "the save once the folder was writable again was not written"
@@ -1100,6 +1106,7 @@ keyboard_road() {
   key Return
   await_menu "MenuReportPower (MenuReportPower)"
   sleep 1
+  shot power-report
   keep_shot power-report
   key Down Up Escape
   hud=none
