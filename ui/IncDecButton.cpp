@@ -63,7 +63,19 @@ void IncDecButton::Step(int direction) {
 }
 
 int IncDecButton::OnMessage(const SlEvent* event) {
-    if (!event || !enabled) return 1;
+    if (!event) return 1;
+    // Without the keys a box that took the focus under the pointer kept it for good, and a
+    // screen on keys alone could neither set the value nor get past it. A disabled box is still
+    // passed through, as every control is.
+    if (event->type == SL_MENUUP || event->type == SL_MENUDOWN) return Ctl3Base::OnMessage(event);
+    if (!enabled) return 1;
+    if ((event->type == SL_MENULEFT || event->type == SL_MENURIGHT) && Ctl3IsFocused(this) &&
+        Ctl3NavEnabled() && Ctl3CaptureAllows(this)) {
+        Step(event->type == SL_MENURIGHT ? 1 : -1);
+        SlPostEvent(CTL3_EVENT, id, CTL3_CLICK);
+        const_cast<SlEvent*>(event)->type = 1; // taken: no other control moves the focus
+        return 0;
+    }
     switch (event->type) {
         case SL_MOUSEPOS: {
             const float x = SlUnpackFloat(event->a), y = SlUnpackFloat(event->b);

@@ -1,5 +1,5 @@
-// A bounded integer value with an increment and a decrement half: the mouse only, no keyboard
-// navigation or select key.
+// A bounded integer value with an increment and a decrement half, clicked with the mouse; with
+// the focus, left and right step it down and up, and up and down move the focus on.
 #pragma once
 
 #include "engine/EntTree.h"

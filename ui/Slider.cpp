@@ -76,12 +76,18 @@ bool Slider::Inside(float x, float y) const {
     return rect.right > rect.left && Ctl3HitTest(this, x, y);
 }
 
-void Slider::FollowPointer() {
+void Slider::FollowPointer(bool dragging) {
     // A track of no length (or a broken one) has no position to take a value from.
     const float length = trackRight - trackLeft;
     if (!(length > 0.0f) || !std::isfinite(length)) return;
-    if (!(pointerX >= trackLeft && pointerX <= trackRight)) return;
-    if (SetValue((pointerX - trackLeft) / length)) PostChange(this);
+    // A click beside the track changes nothing; a drag carried past an end takes that end, or a
+    // quick drag to the left would stop short of silence at its last point on the track.
+    if (!dragging && !(pointerX >= trackLeft && pointerX <= trackRight)) return;
+    // The knob is drawn centred on the value: a point on the knob at either end is that end.
+    float x = pointerX;
+    if (x <= trackLeft + kSliderKnobWidth / 2) x = trackLeft;
+    if (x >= trackRight - kSliderKnobWidth / 2) x = trackRight;
+    if (SetValue((x - trackLeft) / length)) PostChange(this);
 }
 
 int Slider::OnMessage(const SlEvent* event) {
@@ -90,7 +96,7 @@ int Slider::OnMessage(const SlEvent* event) {
         case SL_MOUSE0UP: buttonDown = 0; break;
         case SL_MOUSE0DOWN:
             buttonDown = 1;
-            if (enabled && state == CTL3_FOCUSED) FollowPointer();
+            if (enabled && state == CTL3_FOCUSED) FollowPointer(false);
             break;
         case SL_MOUSEPOS:
             pointerX = SlUnpackFloat(event->a);
@@ -103,7 +109,7 @@ int Slider::OnMessage(const SlEvent* event) {
                 state = CTL3_FOCUSED;
                 buttonDown = 0;
             }
-            if (enabled && state == CTL3_FOCUSED && buttonDown) FollowPointer();
+            if (enabled && state == CTL3_FOCUSED && buttonDown) FollowPointer(true);
             break;
         case SL_MENULEFT:
         case SL_MENURIGHT:
@@ -121,6 +127,9 @@ int Slider::OnMessage(const SlEvent* event) {
 
 int Slider::Update(float seconds) {
     // Real frame time: the options screens pause the game, and their sliders must still move.
+    // A disabled slider keeps its value under held keys as it does under the mouse, though the
+    // per-frame rule alone would move it: disabled means the value is not the player's to set.
+    // Left and right are still taken (above), so the focus does not slip off it either.
     if (enabled && state == CTL3_FOCUSED && keyDirection != 0) {
         if (SetValue(value + float(keyDirection) * kKeyRangePerSecond * g_frameSeconds))
             PostChange(this);

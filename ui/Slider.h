@@ -58,8 +58,9 @@ class Slider : public Ctl3Base {
   private:
     // Inside the rectangle; a slider without a font has none.
     bool Inside(float x, float y) const;
-    // The value at the pointer's x when it lies on a track of some length; posts the change.
-    void FollowPointer();
+    // The value at the pointer's x on a track of some length (a drag past an end: that end);
+    // posts the change.
+    void FollowPointer(bool dragging);
 };
 
 intptr_t EcSliderProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c);

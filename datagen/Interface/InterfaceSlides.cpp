@@ -46,9 +46,10 @@ const SlidePage kHelpPages[3] = {
       "Reports shows the business reports. Menu (or Escape) opens the pause menu: Save Layout, "
       "Options, Help and Exit."}},
     {"Keys",
-     {"Enter presses the control in focus.",
-      "Escape goes back; in the HUD it opens the pause menu.",
-      "The arrow keys move the focus between controls.", "Space turns the attraction being placed.",
+     {"Enter presses the control in focus; at the end of a typed name, OK.",
+      "Escape goes back; in the HUD it closes a panel, else opens the pause menu.",
+      "The arrow keys move the focus; in a list Up and Down move the row.",
+      "Space turns the attraction being placed.",
       "W, A, S, D or the mouse at a window edge move the camera; Q and E turn it; R and F or "
       "the wheel zoom.",
       "Drag with the right button to move the camera, with the middle button (or both) to turn "

@@ -28,11 +28,13 @@
 #   closeday      a close request in the middle of a career day: a clean shutdown, the career file
 #                 as it was before the day
 # By the keyboard alone, on a fresh folder (closing time 12.0):
-#   keyboard  the splashes; the Quit question, New Career and the load lists left by Escape, the
-#             career and sandbox menus' second choices reached by Down; a new sandbox, the
-#             catalogue and one placement (the mouse only for the placement point, and for the
-#             placed attraction and its Delete, whose question Escape leaves), the pause menu,
-#             Help and back, the day at 8X to its end, a save,
+#   keyboard  the splashes; Credits reached by Up and left by Escape; the Quit question, New
+#             Career and the load lists left by Escape, the career and sandbox menus' second
+#             choices reached by Down; a new sandbox, the catalogue's rows moved by Down and Up,
+#             the catalogue left by Escape and opened again, and one placement (the mouse only for
+#             the placement point, and for the placed attraction and its Delete, whose question
+#             Escape leaves), the pause menu, Help and back, the reports and the Power report
+#             left by Escape, the day at 8X to its end, a save whose name Enter takes,
 #             the main menu and Quit; screenshots of the main menu, the HUD, the catalogue, Help
 #             and the end of day are kept in the build folder's e2e-shots/
 # The screens a player reads, on a fresh folder of its own (kept in e2e-shots/ as screens-*):
@@ -374,6 +376,20 @@ placing_hint() {
   shot placing || return 1
   [ "$(count_in 10 715 520 745 'r >= 220 && g >= 220 && b >= 220' | cut -d' ' -f1)" -ge 50 ]
 }
+# The mean of r + g + b over the last shot's menu rectangle $1..$4.
+light_in() {
+  "$xwd_pixel" "$last_shot" --rect "$(wx "$1")" "$(wy "$2")" "$(wx "$3")" "$(wy "$4")" |
+    awk '{ s += $3 + $4 + $5 } END { print NR ? int(s / NR) : 0 }'
+}
+# The catalogue's pulsing highlight on row $1 (0 or 1): that row's right end, beside the
+# description, clearly lighter than the other row's.
+bar_on_row() {
+  shot catalogue-row || return 1
+  local first second
+  first=$(light_in 846 330 864 394)
+  second=$(light_in 846 450 864 514)
+  if [ "$1" = 0 ]; then [ "$first" -gt $((second + 40)) ]; else [ "$second" -gt $((first + 40)) ]; fi
+}
 # The end of day's figures in white; their count in $figures.
 figures_seen() {
   shot endofday || return 1
@@ -505,10 +521,9 @@ sandbox_road() {
   key Return
   await_editing
   xdotool type --delay 80 "../E2E"
-  # The typed text reads to the end of "../E2E" before Enter ends the editing.
+  # The typed text reads to the end of "../E2E" before Enter ends the editing and presses OK.
   wait_for 30 name_shown 430 450 || fail "the field does not show \"../E2E\""
   key Return
-  click 632 562
   await_menu "MenuYesNo (MenuYesNo)"
   grep -aqF 'MenuSandboxSave: the name "../E2E" is not allowed' "$log" ||
     fail "the refusal of \"../E2E\" was not logged"
@@ -544,7 +559,6 @@ sandbox_road() {
   # "E2E" is narrower than "../E2E": its yellow ends left of where the refused name's did.
   wait_for 30 name_shown 395 425 || fail "the field does not show the typed name"
   key Return
-  click 632 562
   await_menu "MainMenu (MenuMain)"
   main_seen=none
   wait_for 30 main_menu_seen main-after-save || fail "the main menu after the save: $main_seen"
@@ -667,7 +681,6 @@ roundtrip_road() {
   xdotool type --delay 80 "E2E2"
   wait_for 30 name_shown 420 440 || fail "the field does not show \"E2E2\""
   key Return
-  click 632 562
   wait_for 30 test -f "$sbx2" || fail "no Fairlark/E2E2.sbx after the layout's OK"
   click 512 300
   # The HUD is back when the pause menu's panel has gone from over the band.
@@ -844,7 +857,6 @@ readonlysave_road() {
   xdotool type --delay 80 "E2E"
   wait_for 30 name_shown 395 425 || fail "the field does not show the typed name"
   key Return
-  click 632 562
   await_menu "MenuYesNo (MenuYesNo)"
   $writable || fail "cannot make the save folder writable again"
   grep -aqF 'MenuSandboxSave: "E2E" was not saved' "$log" || fail "the failed save was not logged"
@@ -863,10 +875,15 @@ readonlysave_road() {
   behind=none
   wait_for 30 plain_behind || fail "the quad behind \"SAVE FAILED\": $behind white"
   sample "behind SAVE FAILED: $behind white"
-  # The box gives the dialog back with its name; the folder writable again, its OK saves and
-  # the end of the day goes on to the main menu.
+  # The box gives the dialog back with its name, the field in focus; the folder writable again,
+  # Down to its OK, which saves, and the end of the day goes on to the main menu.
   key Return
-  click 632 562
+  box_gone() { shot box-gone && ! plain_behind; }
+  wait_for 30 box_gone || fail "\"SAVE FAILED\" did not close"
+  sleep 1
+  key Down
+  sleep 0.5
+  key Return
   await_menu "MainMenu (MenuMain)"
   [ -f "$saves/E2E.sbx" ] || fail "the save once the folder was writable again was not written"
   close_request
@@ -973,6 +990,15 @@ keyboard_road() {
   main_seen=none
   wait_for 30 main_menu_seen main || fail "the main menu: $main_seen"
   keep_shot main-menu
+  # Up from Sandbox is Credits, below the other buttons: Enter opens it, Escape leaves it.
+  key Up
+  sleep 0.5
+  key Return
+  await_menu "Credits (MenuCredits)"
+  sleep 1
+  key Escape
+  await_menu "MainMenu (MenuMain)"
+  sleep 1
   front_end_by_keys
   new_sandbox
   keep_shot hud
@@ -989,6 +1015,21 @@ keyboard_road() {
   }
   wait_for 30 catalogue_seen || fail "the catalogue's title does not show"
   keep_shot catalogue
+  # Down and Up move the highlight between the rows; Escape closes the catalogue and Enter on
+  # "Equipment", which kept the focus, opens it again.
+  wait_for 30 bar_on_row 0 || fail "the highlight is not on the first row"
+  key Down
+  wait_for 30 bar_on_row 1 || fail "Down did not move the highlight to the second row"
+  keep_shot catalogue-row2
+  key Up
+  wait_for 30 bar_on_row 0 || fail "Up did not move the highlight back to the first row"
+  key Escape
+  hud=none
+  wait_for 30 hud_seen || fail "the HUD after the catalogue's Escape: $hud"
+  sleep 1
+  key Return
+  await_menu "EquipResource (MenuEquipResource)"
+  wait_for 30 catalogue_seen || fail "the catalogue's title does not show again"
   # OK holds the focus and takes the highlighted first row; the point is the mouse's.
   key Return
   sleep 1
@@ -1028,6 +1069,17 @@ keyboard_road() {
   hud=none
   wait_for 30 hud_seen || fail "the HUD after the remove question: $hud"
   xdotool mousemove 1270 1010
+  # The question gave the attraction's panel back: Escape closes it, the next one is the pause
+  # menu's.
+  panel_shown() {
+    shot panel || return 1
+    [ "$(count_in 700 560 980 650 'r >= 100 && g <= 60 && b <= 60' | cut -d' ' -f1)" -ge 1000 ]
+  }
+  panel_closed() { shot panel-closed && ! panel_shown; }
+  wait_for 30 panel_shown || fail "the panel did not come back after the question"
+  sleep 1
+  key Escape
+  wait_for 30 panel_closed || fail "Escape did not close the attraction's panel"
 
   # Escape opens the pause menu and Escape leaves it.
   sleep 1
@@ -1054,6 +1106,34 @@ keyboard_road() {
   hud=none
   wait_for 30 hud_seen || fail "the HUD after Help: $hud"
 
+  # Left to "Reports": the hub, Down to Power, its report left by Escape; the hub again, left
+  # by Escape; Right back to "Help".
+  sleep 1
+  key Left
+  sleep 0.5
+  key Return
+  await_menu "MenuReports (MenuReports)"
+  sleep 1
+  key Down
+  sleep 0.5
+  key Return
+  await_menu "MenuReportPower (MenuReportPower)"
+  sleep 1
+  shot power-report
+  keep_shot power-report
+  key Down Up Escape
+  hud=none
+  wait_for 30 hud_seen || fail "the HUD after the Power report's Escape: $hud"
+  sleep 1
+  key Return
+  await_menu "MenuReports (MenuReports)"
+  sleep 1
+  key Escape
+  hud=none
+  wait_for 30 hud_seen || fail "the HUD after the reports' Escape: $hud"
+  sleep 1
+  key Right
+
   # From "Help" down to Start, which opens the day; then up twice to 8X.
   key Down
   sleep 0.5
@@ -1068,7 +1148,7 @@ keyboard_road() {
   wait_for 30 figures_seen || fail "the end of day's figures do not show"
   keep_shot end-of-day
 
-  # Down to "Save and Exit"; the name typed into the field in focus; Down to OK.
+  # Down to "Save and Exit"; the name typed into the field in focus; Enter ends it and saves.
   key Down
   sleep 0.5
   key Return
@@ -1077,10 +1157,6 @@ keyboard_road() {
   await_editing
   xdotool type --delay 80 "KEYS"
   wait_for 30 name_shown 357 440 || fail "the field does not show \"KEYS\""
-  key Return
-  sleep 0.5
-  key Down
-  sleep 0.5
   key Return
   await_menu "MainMenu (MenuMain)"
   quit_from_main

@@ -244,7 +244,7 @@ TEST_F(ButtonInputTest, TheFocusHighlightGlidesToItsTargetAndDrawsABarAtItsBotto
     EntDestroyTree(probe);
 }
 
-TEST_F(ButtonInputTest, IncDecStepsByHalfWithinItsRangeAndIgnoresKeys) {
+TEST_F(ButtonInputTest, IncDecStepsByHalfWithinItsRangeAndByLeftAndRight) {
     StartUi();
     auto* v = Make<IncDecButton>("IncDecButton");
     ASSERT_TRUE(v);
@@ -268,10 +268,30 @@ TEST_F(ButtonInputTest, IncDecStepsByHalfWithinItsRangeAndIgnoresKeys) {
     EXPECT_EQ(v->value, 10) << "the lower half decrements";
     EXPECT_EQ(v->checked, 0) << "a click leaves checked as it was";
 
+    // With the focus, Enter does nothing, left and right step it, up and down move on.
+    auto* other = Make<IncDecButton>("IncDecButton");
+    ASSERT_TRUE(other);
+    v->SetNavLinks(nullptr, other, nullptr, nullptr);
     Ctl3SetFocus(v);
     Tap(SDL_SCANCODE_RETURN);
-    Tap(SDL_SCANCODE_UP);
     EXPECT_EQ(v->value, 10);
+    Tap(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(v->value, 15) << "Right did not step up";
+    Tap(SDL_SCANCODE_LEFT);
+    Tap(SDL_SCANCODE_LEFT);
+    EXPECT_EQ(v->value, 5) << "Left did not step down";
+    Tap(SDL_SCANCODE_DOWN);
+    EXPECT_TRUE(Ctl3IsFocused(other)) << "the box kept the focus";
+    Tap(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(v->value, 5) << "a box without the focus stepped";
+    Ctl3SetEnabled(v, false);
+    Ctl3SetFocus(v);
+    Tap(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(v->value, 5) << "a disabled box stepped";
+    Tap(SDL_SCANCODE_DOWN);
+    EXPECT_TRUE(Ctl3IsFocused(other)) << "a disabled box kept the focus";
+    Ctl3SetEnabled(v, true);
+    v->value = 10;
 
     // No signed overflow, whatever the step and value (UBSan watches).
     v->step = INT_MAX, v->minimum = INT_MIN, v->maximum = INT_MAX, v->value = INT_MAX - 1;

@@ -129,6 +129,47 @@ TEST_F(SliderTest, ADragFollowsThePointerUntilItLeavesTheSlider) {
     EXPECT_EQ(Changes(4), 3) << "one change per value set: the click and two moves";
 }
 
+// A quick drag to the left is read a few points apart: the last on the track may lie a step
+// short of the end (2 units is 0.01). Carried on over the label, it takes the end: silence.
+TEST_F(SliderTest, ADragCarriedPastTheLeftEndTakesZero) {
+    Slider* s = MakeSlider(4, 800, 300);
+    ASSERT_TRUE(s);
+    MouseMove(640, 305);
+    Step();
+    MouseButton(true);
+    Step();
+    for (float x : {602.0f, 580.0f}) {
+        MouseMove(x, 305);
+        Step();
+    }
+    MouseButton(false);
+    Step();
+    EXPECT_EQ(s->GetValue(), 0.0f) << "the drag stopped short of the left end";
+}
+
+// A disabled slider with the focus keeps its value under held keys, and the keys do not move
+// the focus off it either.
+TEST_F(SliderTest, ADisabledFocusedSliderIgnoresLeftAndRight) {
+    Slider* a = MakeSlider(1, 800, 300);
+    Slider* b = MakeSlider(2, 800, 400);
+    ASSERT_TRUE(a && b);
+    a->SetNavLinks(nullptr, b, b, b);
+    a->SetValue(0.5f);
+    Ctl3SetEnabled(a, false);
+    Ctl3SetFocus(a);
+    Step();
+    Forget();
+    for (SDL_Scancode key : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT}) {
+        Key(key, true);
+        Step(10);
+        Key(key, false);
+        Step();
+        EXPECT_EQ(a->GetValue(), 0.5f);
+        EXPECT_TRUE(Ctl3IsFocused(a));
+    }
+    EXPECT_EQ(Changes(1), 0);
+}
+
 // Half the range per second of real time, from 0 to 1 in 2 s, clamped; a change posted every
 // frame the key is held, also at the clamp.
 TEST_F(SliderTest, HoldingRightRunsTheValueUpInTwoSeconds) {

@@ -9,12 +9,14 @@
 #include "ui/MenuKit.h"
 #include "ui/Menus/CareerMenus.h"
 
+#include <climits>
 #include <cstdio>
 
 namespace {
 enum : int32_t { kNext = 0, kBack = 1 };
 const char* const kNames[] = {"C_NEXT", "C_BACK"};
 enum { kLineMax = 160, kShownNameMax = 128 };
+constexpr int32_t kNoLink = INT32_MIN; // an id no control has: no neighbour that way
 } // namespace
 
 int MenuCareerSummary::Create(EntNode* n) {
@@ -45,6 +47,8 @@ int MenuCareerSummary::Create(EntNode* n) {
             WideFormat(line, kLineMax, u"You are a Master of the Midway!");
         MenuKitTextCentred(line, 512.0f, 520.0f, this);
     }
+    LinkCtlNav(kNext, kNoLink, kNoLink, kBack, kBack);
+    LinkCtlNav(kBack, kNoLink, kNoLink, kNext, kNext);
     MenuFinishConcrete(this, "MenuCareerSummary");
     return 1;
 }
@@ -56,8 +60,10 @@ void MenuCareerSummary::SetOpenArgs(const MenuOpenArgs& args) {
 int MenuCareerSummary::OnMessage(const SlEvent* event) {
     if (!active) return 2;
     if (!event) return 1;
-    if (event->type == SL_KEYDOWN || event->type == SL_PADSTART || event->type == SL_MENUSELECT)
-        return 0;
+    // Enter goes on to the control in focus (Next, or Back when the player moved to it) and the
+    // back key presses Back: the summary is passed and left by keys like every other screen.
+    if (ForwardToCtl(event, kBack)) return 0;
+    if (event->type == SL_KEYDOWN || event->type == SL_PADSTART) return 0;
     if (event->type != CTL3_EVENT || event->b != CTL3_CLICK) return 1;
     switch (event->a) {
         case kNext: return MenuSwitchToSelector(this, "MenuCareerSummary");

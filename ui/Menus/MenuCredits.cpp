@@ -41,9 +41,16 @@ int MenuCredits::Create(EntNode* node) {
     slideShow = MenuPageSlideShow(kShowId, "Menu\\Credits\\ZobCredits", 7.0f, this);
     MenuKitButtonOk(kOkId, 465.0f, 663.0f, this);
     MenuKitButtonDown(kDownId, 60.0f, 620.0f, this);
+    MenuPageLinks(this, kOkId, kDownId);
     // OK holds the focus, so that Enter leaves the screen.
     MenuFrontEndFinish(this, kOkId, "Credits", "MenuCredits");
     return 1;
+}
+
+void MenuPageLinks(Menu3Base* menu, int32_t okId, int32_t downId) {
+    // The page-on button is reached by any arrow from OK and back: the slides are turned by keys.
+    menu->LinkCtlNav(okId, downId, downId, downId, downId);
+    menu->LinkCtlNav(downId, okId, okId, okId, okId);
 }
 
 bool MenuPageKeyFilter(Menu3Base* menu, const SlEvent* event, int32_t okId, int* result) {

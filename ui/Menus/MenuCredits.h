@@ -25,4 +25,6 @@ intptr_t EcMenuCreditsProc(EntNode* node, int message, intptr_t a, intptr_t b, i
 // slide, cut without a fade and held `hold` seconds. Help shares it; make it before the buttons.
 Ctl3SlideShow* MenuPageSlideShow(int32_t id, const char* base, float hold, ENTBASE* menu);
 // The keys of a page screen: true when the event is one of them, with the handler's result.
+// OK and the page-on button linked to each other in every direction.
+void MenuPageLinks(Menu3Base* menu, int32_t okId, int32_t downId);
 bool MenuPageKeyFilter(Menu3Base* menu, const SlEvent* event, int32_t okId, int* result);

@@ -178,12 +178,14 @@ int MenuEquipResource::Create(EntNode* n) {
                 MenuKitTextBox(EQUIP_TEXT + i, u"", 310.0f, y - 14.0f, 840.0f, y + 46.0f, this))
             text->SetName("Description");
     }
+    // Up and down move the highlighted row (OnMessage), as in every list; left and right go
+    // round the categories and the two buttons in one ring, so that each is reached by keys.
+    LinkCtlNav(EQUIP_UTILITY, EQUIP_OK, EQUIP_OK, EQUIP_OK, EQUIP_RIDES);
     LinkCtlNav(EQUIP_RIDES, EQUIP_CANCEL, EQUIP_CANCEL, EQUIP_UTILITY, EQUIP_GOC);
     LinkCtlNav(EQUIP_GOC, EQUIP_CANCEL, EQUIP_CANCEL, EQUIP_RIDES, EQUIP_FOOD);
-    LinkCtlNav(EQUIP_FOOD, EQUIP_OK, EQUIP_OK, EQUIP_GOC, EQUIP_UTILITY);
-    LinkCtlNav(EQUIP_UTILITY, EQUIP_OK, EQUIP_OK, EQUIP_FOOD, EQUIP_RIDES);
-    LinkCtlNav(EQUIP_CANCEL, EQUIP_UTILITY, EQUIP_UTILITY, EQUIP_OK, EQUIP_OK);
-    LinkCtlNav(EQUIP_OK, EQUIP_FOOD, EQUIP_FOOD, EQUIP_CANCEL, EQUIP_CANCEL);
+    LinkCtlNav(EQUIP_FOOD, EQUIP_OK, EQUIP_OK, EQUIP_GOC, EQUIP_CANCEL);
+    LinkCtlNav(EQUIP_CANCEL, EQUIP_UTILITY, EQUIP_UTILITY, EQUIP_FOOD, EQUIP_OK);
+    LinkCtlNav(EQUIP_OK, EQUIP_FOOD, EQUIP_FOOD, EQUIP_CANCEL, EQUIP_UTILITY);
     // No control has the id 0: without a fall-back nothing would hold the focus, and the
     // catalogue could be neither used nor left by the keyboard. OK chooses the highlighted row.
     if (!FocusCtl(0)) FocusCtl(EQUIP_OK);
@@ -333,6 +335,15 @@ void MenuEquipResource::Close() {
 
 int MenuEquipResource::OnMessage(const SlEvent* e) {
     if (!active) return 2;
+    // The arrows step the row as the Up and Down buttons do (only while they are there), and
+    // the back key presses Cancel.
+    if (e && (e->type == SL_MENUUP || e->type == SL_MENUDOWN)) {
+        const int32_t id = e->type == SL_MENUUP ? EQUIP_UP : EQUIP_DOWN;
+        if (Ctl3Base* button = FindCtl(id); button && button->enabled)
+            Scroll(id == EQUIP_UP ? +1 : -1);
+        return 0;
+    }
+    if (ForwardToCtl(e, EQUIP_CANCEL)) return 0;
     if (!e || e->type != CTL3_EVENT || e->b != CTL3_CLICK) return 1;
     switch (e->a) {
         case EQUIP_FOOD:

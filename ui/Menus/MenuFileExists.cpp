@@ -77,6 +77,7 @@ int MenuFileExists::Start() {
 
 int MenuFileExists::OnMessage(const SlEvent* event) {
     if (!active) return 2;
+    if (ForwardToCtl(event, kCancel)) return 0; // the back key answers Cancel
     if (!event || event->type != CTL3_EVENT || event->b != CTL3_CLICK) return 1;
     if (event->a != kOverwrite && event->a != kCancel) return 1;
     // The byte lives in the opener: written only while the opener is there (or there is none).

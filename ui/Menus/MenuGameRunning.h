@@ -70,6 +70,8 @@ class MenuGameRunning : public Menu3Base {
     MtGame* Game();
     // The inspector of a kind (0 patron, 1 employee, 2 attraction), or null.
     Menu3Base* Inspector(int kind);
+    // One of the inspectors is up.
+    bool PanelShown();
     // The world links, found again from the root of the tree.
     void FindWorld();
     void ShowDebugRow(bool shown);

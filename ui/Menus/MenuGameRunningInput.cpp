@@ -116,6 +116,12 @@ int MenuGameRunning::OnControl(int32_t id) {
     }
 }
 
+bool MenuGameRunning::PanelShown() {
+    for (int kind = 0; kind < 3; ++kind)
+        if (Menu3Base* inspector = Inspector(kind); inspector && inspector->shown) return true;
+    return false;
+}
+
 void MenuGameRunning::OnPointerDown() {
     buttonDown = true;
     const float x = float(mouseX), y = float(mouseY);
@@ -144,6 +150,11 @@ int MenuGameRunning::OnMessage(const SlEvent* e) {
     switch (e->type) {
         case SL_MENUBACK:
         case SL_PADSTART:
+            // With a panel open the back key closes it, as its OK does; the next one goes on.
+            if (e->type == SL_MENUBACK && PanelShown()) {
+                HudSelect(this, nullptr);
+                return 0;
+            }
             // The back key is a click on "Menu".
             SlPostEvent(CTL3_EVENT, HUD_MENU, CTL3_CLICK);
             return 1;

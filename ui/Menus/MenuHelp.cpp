@@ -30,6 +30,7 @@ int MenuHelp::Create(EntNode* node) {
     slideShow = MenuPageSlideShow(kShowId, "Menu\\Help\\ZobHelp", 120.0f, this);
     MenuKitButtonDown(kDownId, 60.0f, 620.0f, this);
     MenuKitButtonOk(kOkId, 465.0f, 663.0f, this);
+    MenuPageLinks(this, kOkId, kDownId);
     MenuFrontEndFinish(this, kOkId, "Help", "MenuHelp");
     return 1;
 }

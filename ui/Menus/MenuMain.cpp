@@ -78,11 +78,14 @@ int MenuMain::Create(EntNode* node) {
         logo->rate = 10.0f;
         logo->Start();
     }
-    LinkCtlNav(MAIN_SANDBOX, MAIN_OPTIONS, MAIN_OPTIONS, MAIN_CAREER, MAIN_CAREER);
-    LinkCtlNav(MAIN_CAREER, MAIN_HELP, MAIN_HELP, MAIN_SANDBOX, MAIN_SANDBOX);
-    LinkCtlNav(MAIN_OPTIONS, MAIN_SANDBOX, MAIN_SANDBOX, MAIN_QUIT, MAIN_HELP);
-    LinkCtlNav(MAIN_HELP, MAIN_CAREER, MAIN_CAREER, MAIN_OPTIONS, MAIN_QUIT);
-    LinkCtlNav(MAIN_QUIT, MAIN_CAREER, MAIN_CAREER, MAIN_HELP, MAIN_OPTIONS);
+    // Credits, on the row below the others, is in the links too: up from the top row and down
+    // from the middle one reach it, so every button is open to the arrow keys.
+    LinkCtlNav(MAIN_SANDBOX, MAIN_CREDITS, MAIN_OPTIONS, MAIN_CAREER, MAIN_CAREER);
+    LinkCtlNav(MAIN_CAREER, MAIN_CREDITS, MAIN_HELP, MAIN_SANDBOX, MAIN_SANDBOX);
+    LinkCtlNav(MAIN_OPTIONS, MAIN_SANDBOX, MAIN_CREDITS, MAIN_QUIT, MAIN_HELP);
+    LinkCtlNav(MAIN_HELP, MAIN_CAREER, MAIN_CREDITS, MAIN_OPTIONS, MAIN_QUIT);
+    LinkCtlNav(MAIN_QUIT, MAIN_CAREER, MAIN_CREDITS, MAIN_HELP, MAIN_OPTIONS);
+    LinkCtlNav(MAIN_CREDITS, MAIN_HELP, MAIN_SANDBOX, MAIN_OPTIONS, MAIN_QUIT);
     MenuFrontEndFinish(this, MAIN_SANDBOX, "MainMenu", "MenuMain");
     g_cursorFrameIndex = 1;
     MenuFrontEndMusic(this, "MenuMain", true);

@@ -120,19 +120,9 @@ MtGame* MenuNewCareer::Game() {
 int MenuNewCareer::OnMessage(const SlEvent* event) {
     if (!active) return 2;
     if (!event) return 1;
-    // Escape goes back, as on every other screen, unless it only ends the typing of the name.
-    if (event->type == SL_KEYDOWN && event->a == DIK_ESCAPE) {
-        EditLine* field = NameField();
-        m_escapeEndsEditing = field && field->Editing();
-        return 1;
-    }
-    if (event->type == SL_MENUBACK || event->type == SL_MENUBACK + 1) {
-        if (m_escapeEndsEditing) {
-            if (event->type == SL_MENUBACK + 1) m_escapeEndsEditing = false;
-            return 1;
-        }
-        return ForwardToCtl(event, kBack) ? 0 : 1;
-    }
+    // Escape goes back, as on every other screen, unless it only ends the typing of the name;
+    // Enter that ends the typing presses Start.
+    if (int result; m_keys.Filter(this, NameField(), event, kStart, kBack, &result)) return result;
     if (event->type != CTL3_EVENT || event->b != CTL3_CLICK) return 1;
     switch (event->a) {
         case kEasy: difficulty = 0; return 1;

@@ -6,6 +6,7 @@
 
 #include "engine/EntTree.h"
 #include "ui/Menu3Base.h"
+#include "ui/Menus/MenuNameKeys.h"
 
 #include <cstdint>
 
@@ -28,8 +29,7 @@ class MenuNewCareer : public Menu3Base {
     char careerName[MENU_NEW_CAREER_NAME_MAX] = {};
 
   private:
-    // Escape went down while the name was being typed: it ends the typing, not the screen.
-    bool m_escapeEndsEditing = false;
+    MenuNameKeys m_keys;
 
     void StartPressed();
     // True when the summary opened and this menu is gone.

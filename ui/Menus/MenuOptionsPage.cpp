@@ -40,7 +40,10 @@ float OptionsPrefValue(float value, float fallback) {
 int MenuOptionsPage::Create(EntNode* n) {
     m_builtFullScreen = *m_def.fullScreen != 0;
     Build(n);
-    if (!Game()) {
+    if (const MtGame* g = Game()) {
+        const Prefs& p = g->prefs;
+        m_opened = {true, p.volMaster, p.volMusic, p.patronVisDist, p.edgeScrollSpeed};
+    } else {
         DbgPrintf(DBG_GENERAL,
                   "%s: no game object; the sliders show the defaults and change "
                   "nothing\n",
@@ -168,8 +171,22 @@ int MenuOptionsPage::OnMessage(const SlEvent* e) {
             SliderChanged(i);
             return 0;
         }
+    if (id == m_def.cancelId) RestoreOpened();
     if (id == m_def.okId || id == m_def.cancelId) return Close();
     return 1;
+}
+
+// Cancel undoes: a player who tried the music off and cancelled expects it back, and the sliders
+// to show on the next opening what plays.
+void MenuOptionsPage::RestoreOpened() {
+    MtGame* g = Game();
+    if (!g || !m_opened.taken) return;
+    Prefs& p = g->prefs;
+    p.volMaster = m_opened.volMaster;
+    p.volMusic = m_opened.volMusic;
+    p.patronVisDist = m_opened.patronVisDist;
+    p.edgeScrollSpeed = m_opened.edgeScrollSpeed;
+    MtGameApplyPrefs(g);
 }
 
 void MenuOptionsPage::SliderChanged(int which) {
@@ -207,6 +224,7 @@ int MenuOptionsPage::SwitchTab() {
         MenuOptionsPageOpen(m_def.otherClass, m_def.otherFullScreen, EntGetParent(this), m_returnTo,
                             m_builtFullScreen ? 1 : 0, Caller());
     if (!other) return 1;
+    other->m_opened = m_opened;
     EntDestroyTree(this);
     return 0;
 }

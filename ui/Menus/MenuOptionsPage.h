@@ -55,6 +55,13 @@ inline constexpr float kOptionsCancelX = 332.0f, kOptionsCancelY = 533.0f;
 inline constexpr float kOptionsOkX = 582.0f, kOptionsOkY = 533.0f;
 inline constexpr int kOptionsSliderTrack = 200;
 
+// The preferences both pages set, as they stood when the options were opened: what Cancel puts
+// back. A tab switch hands them on, so Cancel on either page undoes both.
+struct OptionsOpenedPrefs {
+    bool taken = false;
+    float volMaster = 0.0f, volMusic = 0.0f, patronVisDist = 0.0f, edgeScrollSpeed = 0.0f;
+};
+
 class MenuOptionsPage : public Menu3Base {
   public:
     explicit MenuOptionsPage(const OptionsPageDef& def) : m_def(def) {}
@@ -78,6 +85,9 @@ class MenuOptionsPage : public Menu3Base {
     // Whether this page was built with the front end's background and logo.
     bool BuiltFullScreen() const { return m_builtFullScreen; }
 
+    // Cancel first puts back the preferences that stood when the options opened, and applies
+    // them (the music's volume with them).
+    void RestoreOpened();
     // OK and Cancel: the caller made active again, or the return-to class (else the main menu)
     // opened in the page's place. 0 when the page is gone.
     int Close();
@@ -96,6 +106,7 @@ class MenuOptionsPage : public Menu3Base {
     ENTBASE* m_caller = nullptr;
     uint64_t m_callerSerial = 0;
     bool m_builtFullScreen = false;
+    OptionsOpenedPrefs m_opened;
 };
 
 // A preference as a page shows and writes it: within 0..1, NaN the fallback.

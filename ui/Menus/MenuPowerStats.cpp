@@ -149,6 +149,12 @@ int MenuPowerStats::OnMessage(const SlEvent* e) {
         list.OnMessage(e);
         return 1;
     }
+    // As in the list reports: up and down move the row, the back key presses OK.
+    if (e->type == SL_MENUUP || e->type == SL_MENUDOWN) {
+        e->type == SL_MENUUP ? list.Up() : list.Down();
+        return 0;
+    }
+    if (ForwardToCtl(e, REPORT_OK)) return 0;
     if (e->type != CTL3_EVENT || e->b != CTL3_CLICK) return 1;
     switch (e->a) {
         case REPORT_UP: list.Up(); return 1;

@@ -185,6 +185,12 @@ int MenuReportBase::Update(float) {
 
 // ---- the list ----
 
+void MenuReportBase::LinkExtraButton() {
+    LinkCtlNav(REPORT_VIEW, REPORT_OK, REPORT_OK, REPORT_OK, REPORT_EXTRA);
+    LinkCtlNav(REPORT_EXTRA, REPORT_OK, REPORT_OK, REPORT_VIEW, REPORT_OK);
+    LinkCtlNav(REPORT_OK, REPORT_VIEW, REPORT_VIEW, REPORT_EXTRA, REPORT_VIEW);
+}
+
 void MenuReportBase::ResetSelection() {
     firstVisible = 0;
     selected = 0;
@@ -290,6 +296,13 @@ int MenuReportBase::OnMessage(const SlEvent* e) {
         if (row >= 0) SelectRow(row);
         return 1;
     }
+    // Up and down move the row, as in the load lists (View and OK sit side by side and need
+    // only left and right), and the back key presses OK: the report is read and left by keys.
+    if (e->type == SL_MENUUP || e->type == SL_MENUDOWN) {
+        e->type == SL_MENUUP ? LineUp() : LineDown();
+        return 0;
+    }
+    if (ForwardToCtl(e, REPORT_OK)) return 0;
     if (e->type != CTL3_EVENT || e->b != CTL3_CLICK) return 1;
     switch (e->a) {
         case REPORT_UP: LineUp(); return 1;

@@ -62,6 +62,9 @@ class MenuReportBase : public Menu3Base {
 
     // ---- the list ----
     void ResetSelection();
+    // A report's own button (a check box, Hire) between View and OK in the left and right ring:
+    // the arrows reach it as they reach the others.
+    void LinkExtraButton();
     void SnapScroll(bool snap);
     int32_t RowAt(float x, float y) const;
     void SelectRow(int32_t index);

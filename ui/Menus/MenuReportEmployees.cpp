@@ -26,6 +26,7 @@ int MenuReportEmployees::Create(EntNode* n) {
     SetTitle(u"EMPLOYEES");
     MenuKitTextBox(-1, kText, 200.0f, 540.0f, 840.0f, 660.0f, this);
     MenuKitButtonHire(REPORT_EXTRA, 460.0f, 600.0f, this);
+    LinkExtraButton();
     FocusCtl(REPORT_OK);
     SetName("MenuReportEmployees");
     DbgPrintf(DBG_GENERAL, "Menu: %s (MenuReportEmployees)\n", GetName());

@@ -37,6 +37,7 @@ int MenuReportHourly::Create(EntNode* n) {
     const int checked = mtGame && mtGame->showHourlyReport ? 1 : 0;
     MenuKitCheckBox(REPORT_EXTRA, u"Show this report every hour.", 512.0f, 620.0f, checked, -1,
                     this);
+    LinkExtraButton();
     FocusCtl(REPORT_OK);
     SetName("MenuReportHourly");
     DbgPrintf(DBG_GENERAL, "Menu: %s (MenuReportHourly)\n", GetName());

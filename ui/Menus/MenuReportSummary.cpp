@@ -80,6 +80,7 @@ int MenuReportSummary::OnEntityRemoved(ENTBASE* gone) {
 
 int MenuReportSummary::OnMessage(const SlEvent* e) {
     if (!active) return 0;
+    if (ForwardToCtl(e, REPORT_OK)) return 0; // the back key presses OK
     if (!e || e->type != CTL3_EVENT || e->b != CTL3_CLICK || e->a != REPORT_OK) return 1;
     if (mtGame) mtGame->RestoreClockSpeed();
     if (ENTBASE* back = opener.Get()) back->SetActive();

@@ -79,6 +79,9 @@ int MenuSaveDialog::Update(float seconds) {
 
 int MenuSaveDialog::OnMessage(const SlEvent* event) {
     if (!active) return 2;
+    // Enter that ends the typing of the name presses OK; Escape presses Cancel unless it only
+    // ends the typing.
+    if (int result; m_keys.Filter(this, field, event, SAVE_OK, SAVE_CANCEL, &result)) return result;
     if (!event || event->type != CTL3_EVENT || event->b != CTL3_CLICK) return 1;
     if (event->a == SAVE_CANCEL) {
         Cancel();

@@ -6,6 +6,7 @@
 
 #include "engine/EntRef.h"
 #include "ui/Menu3Base.h"
+#include "ui/Menus/MenuNameKeys.h"
 
 #include <cstdint>
 
@@ -42,6 +43,7 @@ class MenuSaveDialog : public Menu3Base {
     virtual bool Write(const char* name) = 0;
 
   private:
+    MenuNameKeys m_keys;
     void Ok();
     void Cancel();
 };

@@ -71,6 +71,7 @@ void MenuVenueIntro::SetOpenArgs(const MenuOpenArgs& args) {
 
 int MenuVenueIntro::OnMessage(const SlEvent* event) {
     if (!active) return 0;
+    if (ForwardToCtl(event, kOkId)) return 0; // the back key closes it as OK does
     if (!event || event->type != CTL3_EVENT || event->a != kOkId || event->b != CTL3_CLICK)
         return 1;
     if (ENTBASE* back = ReturnMenu()) back->SetActive();

@@ -128,6 +128,7 @@ int MenuVenueSetup::Create(EntNode* n) {
         for (const Advert& ad : kAdverts)
             if (mtGame->marketingFlags & ad.bit) SetCtlChecked(ad.id, true);
     }
+    LinkControls();
     MenuFinishConcrete(this, "MenuVenueSetup");
     FocusCtl(SETUP_START);
     g_cursorFrameIndex = 1;
@@ -159,6 +160,20 @@ int MenuVenueSetup::Update(float seconds) {
     // Opened with no venue to set up: the player goes back to choose one.
     if (!venue && active) return Back();
     return 1;
+}
+
+void MenuVenueSetup::LinkControls() {
+    // The left column of boxes top to bottom, then Back: up and down run round it; left and right
+    // cross to the free tickets, whose up and down lead to Start, beside Back.
+    const int32_t column[] = {SETUP_PRICE_25, SETUP_PRICE_50, SETUP_PRICE_100, SETUP_BILLS,
+                              SETUP_PAPER,    SETUP_RADIO,    SETUP_TV,        SETUP_BACK};
+    const int n = int(sizeof column / sizeof column[0]);
+    for (int i = 0; i < n - 1; ++i)
+        LinkCtlNav(column[i], column[(i + n - 1) % n], column[i + 1], SETUP_FREE_TICKETS,
+                   SETUP_FREE_TICKETS);
+    LinkCtlNav(SETUP_BACK, SETUP_TV, SETUP_PRICE_25, SETUP_START, SETUP_START);
+    LinkCtlNav(SETUP_START, SETUP_FREE_TICKETS, SETUP_FREE_TICKETS, SETUP_BACK, SETUP_BACK);
+    LinkCtlNav(SETUP_FREE_TICKETS, SETUP_START, SETUP_START, SETUP_START, SETUP_START);
 }
 
 int MenuVenueSetup::OnMessage(const SlEvent* e) {

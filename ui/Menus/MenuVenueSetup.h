@@ -44,6 +44,8 @@ class MenuVenueSetup : public Menu3Base {
     StaticText* totalText = nullptr;
 
   private:
+    // The arrow keys' links between every control of the screen.
+    void LinkControls();
     int Back();
 };
 

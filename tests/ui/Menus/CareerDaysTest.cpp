@@ -217,8 +217,7 @@ class CareerDaysTest : public UiTest {
         Tap(SDL_SCANCODE_RETURN); // the field has the focus: Enter edits it
         TypeText(name);
         Step();
-        Tap(SDL_SCANCODE_RETURN);
-        Click(dialog->FindCtl(SAVE_OK));
+        Tap(SDL_SCANCODE_RETURN); // and Enter again saves
         Step();
         ASSERT_EQ(Shown("MenuLayoutSave"), nullptr) << "the layout was not saved";
         Click(pause->FindCtl(INGAME_RESUME));
@@ -458,7 +457,8 @@ TEST_F(CareerDaysTest, ThreeDaysAddUpFromTheSummaryToTheHudTheNextDayAndTheCaree
     for (int i = 0; i < 10 && !Shown("MenuVenueIntro"); ++i)
         Step();
     ASSERT_NE(Shown("MenuVenueIntro"), nullptr) << "the layout opened no HUD:" << MenuNames();
-    Tap(SDL_SCANCODE_RETURN);
+    Tap(SDL_SCANCODE_ESCAPE); // the welcome is left by Escape as by OK
+    EXPECT_EQ(Shown("MenuVenueIntro"), nullptr) << "Escape did not close the welcome";
     hud = dynamic_cast<MenuGameRunning*>(Shown("MenuGameRunning"));
     ASSERT_NE(hud, nullptr);
     EXPECT_NE(Placed(kHotDogStand), nullptr) << "the layout's attractions did not come back";

@@ -661,3 +661,38 @@ TEST_F(EquipResourceTest, ARideIsChosenAndPlacedByInputAlone) {
     EXPECT_NE(body.find("class=AttrBase"), std::string::npos) << body;
     EXPECT_NE(body.find("parent=First"), std::string::npos) << body;
 }
+
+// By keys alone: Down and Up move the highlighted row as the buttons do, Right and Left go round
+// the categories and the two buttons, Enter on OK takes the row, Escape is Cancel.
+TEST_F(EquipResourceTest, TheKeysMoveTheRowsChooseAndCancel) {
+    StartCatalogue();
+    ASSERT_FALSE(HasFatalFailure());
+    OnlyRides(5);
+    g_catalogueCategory = 2;
+    MenuEquipResource* menu = Open();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(Ctl3GetFocus(), menu->FindCtl(EQUIP_OK));
+    for (int i = 0; i < 4; ++i)
+        Tap(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(menu->top + menu->row, 4) << "Down did not step the rows";
+    Tap(SDL_SCANCODE_UP);
+    EXPECT_EQ(menu->top + menu->row, 3);
+    EXPECT_EQ(Ctl3GetFocus(), menu->FindCtl(EQUIP_OK)) << "the arrows moved the focus as well";
+    const int32_t ring[] = {EQUIP_UTILITY, EQUIP_RIDES,  EQUIP_GOC,
+                            EQUIP_FOOD,    EQUIP_CANCEL, EQUIP_OK};
+    for (int32_t id : ring) {
+        Tap(SDL_SCANCODE_RIGHT);
+        EXPECT_EQ(Ctl3GetFocus(), menu->FindCtl(id)) << "Right did not reach " << id;
+    }
+    Tap(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(hud->chosenType, Game()->attrList->Get(3));
+    EXPECT_FALSE(EntIsLive(menu));
+
+    menu = Open();
+    ASSERT_NE(menu, nullptr);
+    hud->chosenType = Game()->attrList->Get(0);
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(EntIsLive(menu)) << "Escape did not close the catalogue";
+    EXPECT_EQ(hud->chosenType, nullptr);
+    EXPECT_TRUE(hud->active);
+}

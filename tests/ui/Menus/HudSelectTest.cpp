@@ -158,3 +158,21 @@ TEST_F(HudTest, PeopleAreSelectedByKindAndAFiredEmployeeCostsTheFee) {
     EXPECT_EQ(HudFireEmployee(hud, nullptr), 0);
     Step(2);
 }
+
+// Escape with a panel up closes the panel, as its OK would; the next Escape is the pause menu's.
+TEST_F(HudTest, EscapeClosesAnOpenPanelBeforeThePauseMenu) {
+    StartHud();
+    AttrBase* stand = PlaceUnder(0, 420, 470);
+    ASSERT_NE(stand, nullptr) << "no free ground under (420, 470)";
+    ASSERT_TRUE(HudSelect(hud, stand));
+    Menu3Base* panel = hud->Inspector(HUD_KIND_ATTRACTION);
+    ASSERT_TRUE(panel && panel->shown);
+    Tap(SDL_SCANCODE_ESCAPE);
+    Step();
+    EXPECT_FALSE(panel->shown) << "Escape left the panel up";
+    EXPECT_EQ(hud->selected.Get(), nullptr);
+    EXPECT_EQ(HudOpenCount("MenuInGame"), 0) << "Escape opened the pause menu over the panel";
+    Tap(SDL_SCANCODE_ESCAPE);
+    Step();
+    EXPECT_EQ(HudOpenCount("MenuInGame"), 1);
+}

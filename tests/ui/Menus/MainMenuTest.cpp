@@ -57,7 +57,9 @@ TEST_F(MainMenuTest, TheButtonsLogoLinksFocusAndMusicAreAsLaidOut) {
     EXPECT_EQ(FocusId(), 0);
     EXPECT_EQ(m->FindCtl(0)->navLinks[2], m->FindCtl(1)) << "Left from Sandbox gives Career";
     EXPECT_EQ(m->FindCtl(4)->navLinks[0], m->FindCtl(1)) << "Up from Quit gives Career";
-    EXPECT_EQ(m->FindCtl(5)->navLinks[0], nullptr) << "Credits has no links";
+    EXPECT_EQ(m->FindCtl(0)->navLinks[0], m->FindCtl(5)) << "Up from Sandbox gives Credits";
+    EXPECT_EQ(m->FindCtl(3)->navLinks[1], m->FindCtl(5)) << "Down from Help gives Credits";
+    EXPECT_EQ(m->FindCtl(5)->navLinks[0], m->FindCtl(3)) << "Up from Credits gives Help";
 
     ASSERT_TRUE(Game() && Music());
     EXPECT_EQ(Music()->playing, "Music\\MenuLoop.ogg");
@@ -154,8 +156,10 @@ TEST_F(MainMenuTest, CreditsHoldEachSlidePageOnAndReturn) {
     Press(SDL_SCANCODE_RETURN);
     StepSixtieth();
     EXPECT_EQ(Name(), "MainMenu") << "Enter did not press OK";
-    // Escape leaves as well.
-    PostClick(MAIN_CREDITS);
+    // Up from Sandbox reaches Credits; Enter opens it, and Escape leaves as well.
+    Press(SDL_SCANCODE_UP);
+    EXPECT_EQ(FocusId(), MAIN_CREDITS) << "Credits is not reached by the arrows";
+    Press(SDL_SCANCODE_RETURN);
     StepSixtieth();
     ASSERT_EQ(Name(), "Credits");
     Press(SDL_SCANCODE_ESCAPE);

@@ -77,7 +77,7 @@ TEST_F(MenuCareerTest, TheCareerMenuOpensLoadingAndGoesBack) {
     EXPECT_EQ(Opened().back().className, "MenuMain") << "Escape presses Back";
 }
 
-TEST_F(MenuCareerTest, TheSummaryShowsTheRankAndIgnoresKeys) {
+TEST_F(MenuCareerTest, TheSummaryShowsTheRankAndIsPassedByKeys) {
     StartCareerUi();
     MtGame* game = Game();
     ASSERT_TRUE(game);
@@ -88,12 +88,25 @@ TEST_F(MenuCareerTest, TheSummaryShowsTheRankAndIgnoresKeys) {
     Step();
     EXPECT_STREQ(dynamic_cast<MenuCareerSummary*>(summary)->returnTo, "MenuNewCareer");
     EXPECT_TRUE(Has(Texts(summary), u"You are a Master of the Midway!"));
-    Tap(SDL_SCANCODE_RETURN);
     Tap(SDL_SCANCODE_B);
     SlPostEvent(SL_PADSTART, 0, 0);
     Step();
-    EXPECT_EQ(Shown("MenuCareerSummary"), summary) << "Enter, key downs and 38 do nothing";
-    EntDestroyTree(summary);
+    EXPECT_EQ(Shown("MenuCareerSummary"), summary) << "key downs and 38 do nothing";
+    // Enter presses Next, in focus; Escape presses Back; Right and Enter are Back as well.
+    Tap(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(Shown("MenuCareerSummary"), nullptr) << "Enter did not press Next";
+    EXPECT_EQ(Opened().back().className, "MenuMidwaySelector");
+    if (Menu3Base* selector = Shown("MenuMidwaySelector")) EntDestroyTree(selector);
+    for (SDL_Scancode key : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_RIGHT}) {
+        ASSERT_TRUE(MenuCareerSummaryOpen(app.GetMenus(), "MenuNewCareer"));
+        Step();
+        Tap(key);
+        if (key == SDL_SCANCODE_RIGHT) Tap(SDL_SCANCODE_RETURN);
+        EXPECT_EQ(Shown("MenuCareerSummary"), nullptr) << key;
+        ASSERT_TRUE(Shown("MenuCareer")) << key << ": not back on the career menu";
+        EntDestroyTree(Shown("MenuCareer"));
+        Step();
+    }
 
     // Ranks without names, and thresholds all 0.
     for (auto& title : game->gameVals.tierName)
@@ -158,7 +171,7 @@ TEST_F(MenuCareerTest, TheProfileChooserGoesByTheGameMode) {
     ASSERT_EQ(Opened().size(), 2u);
     EXPECT_EQ(Opened()[1].className, "MenuMidwaySelector");
     EXPECT_EQ(Opened()[1].returnClass, "MenuChooseProfile");
-    EntDestroyTree(Shown("MenuMidwaySelector"));
+    if (Menu3Base* selector = Shown("MenuMidwaySelector")) EntDestroyTree(selector);
 
     ASSERT_TRUE(Open("MenuChooseProfile"));
     SlPostEvent(CTL3_EVENT, 0, CTL3_CLICK);
@@ -184,18 +197,15 @@ TEST_F(MenuCareerTest, TheCareerRoadByKeyboardMakesTheCareerAndReachesTheSelecto
         Tap(SDL_SCANCODE_BACKSPACE);
     TypeText("Ann");
     Step();
-    Tap(SDL_SCANCODE_RETURN);
-    EXPECT_FALSE(field->Editing());
     EXPECT_STREQ(field->Text(), "Ann");
-    Tap(SDL_SCANCODE_UP);
-    Tap(SDL_SCANCODE_RETURN);
+    Tap(SDL_SCANCODE_RETURN); // ends the name and presses Start
     Step();
     EXPECT_TRUE(PathExistsOnDisk(Saves() + "Ann/Ann.car"));
     Menu3Base* summary = Shown("MenuCareerSummary");
     ASSERT_TRUE(summary);
     EXPECT_TRUE(Has(Texts(summary), u"Ann"));
     EXPECT_TRUE(Has(Texts(summary), u"Cash: $5000"));
-    Click(779, 668);
+    Tap(SDL_SCANCODE_RETURN); // Next
     ASSERT_EQ(Opened().size(), 1u);
     EXPECT_EQ(Opened()[0].className, "MenuMidwaySelector");
 }

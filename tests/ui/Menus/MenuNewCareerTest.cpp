@@ -311,8 +311,9 @@ TEST_F(MenuNewCareerTest, TypingIntoTheHighlightedNameEditsItAndTheChoicesAreLab
     Step();
     EXPECT_TRUE(field->Editing()) << "a typed character did not start editing";
     EXPECT_STREQ(field->Text(), "New Players") << "the character was lost";
-    Tap(SDL_SCANCODE_RETURN);
+    Tap(SDL_SCANCODE_ESCAPE); // ends the typing only
     EXPECT_FALSE(field->Editing());
+    EXPECT_EQ(Shown("NewCareer"), screen) << "Escape that ended the typing left the screen";
     int labels = 0;
     for (EntNode* n = screen->node->firstChild; n; n = n->next)
         if (auto* text = dynamic_cast<StaticText*>(n->object)) {
@@ -320,4 +321,17 @@ TEST_F(MenuNewCareerTest, TypingIntoTheHighlightedNameEditsItAndTheChoicesAreLab
             labels += shown == "Name" || shown == "Difficulty";
         }
     EXPECT_EQ(labels, 2) << "the name and the difficulty are not labelled";
+}
+
+// Enter at the end of the typed name is Start: the name is taken without a move to the button.
+TEST_F(MenuNewCareerTest, EnterAtTheEndOfTheNameStartsTheCareer) {
+    StartCareerUi();
+    ASSERT_TRUE(NewCareer(Open("MenuNewCareer")));
+    TypeText("d");
+    Step();
+    Tap(SDL_SCANCODE_RETURN);
+    Step();
+    EXPECT_EQ(Shown("NewCareer"), nullptr) << "Enter only ended the typing";
+    EXPECT_TRUE(Shown("MenuCareerSummary"));
+    EXPECT_TRUE(PathExistsOnDisk(Saves() + "New Playerd"));
 }

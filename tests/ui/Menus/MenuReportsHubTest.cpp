@@ -204,3 +204,38 @@ TEST_F(ReportsHubTest, AReportOpenedStraightFromTheHudPausesAndResumes) {
     EXPECT_EQ(ClockSpeed(), 2.0f);
     EXPECT_EQ(hud->activations, 1);
 }
+
+// By keys alone: Down and Enter open each report, Up and Down move its rows, Escape leaves it
+// for the HUD; Escape leaves the hub and the summary too.
+TEST_F(ReportsHubTest, EachReportIsUsedAndLeftByTheKeys) {
+    StartReports();
+    for (int i = 0; i < 3; ++i)
+        MakeAttr(0);
+    const char* const names[] = {"MenuReportSummary", "MenuReportPower", "MenuReportMaint",
+                                 "MenuReportEmployees", "MenuReportHourly"};
+    for (int32_t id = REPORTS_SUMMARY; id < REPORTS_DONE; ++id) {
+        hud->activations = 0;
+        hud->ClearActive();
+        ASSERT_NE(OpenHub(), nullptr);
+        for (int32_t down = 0; down < id; ++down)
+            Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_RETURN);
+        ASSERT_EQ(Find<MenuReports>("MenuReports"), nullptr) << id;
+        ASSERT_NE(Find<Menu3Base>(names[id]), nullptr) << names[id];
+        if (auto* report = Find<MenuReportBase>(names[id]); report && report->rowCount >= 2) {
+            Tap(SDL_SCANCODE_DOWN);
+            EXPECT_EQ(report->selected, 1) << names[id] << ": Down did not move the row";
+            Tap(SDL_SCANCODE_UP);
+            EXPECT_EQ(report->selected, 0) << names[id];
+        }
+        Tap(SDL_SCANCODE_ESCAPE);
+        EXPECT_EQ(hud->activations, 1) << id << ": Escape did not leave the report";
+        EXPECT_EQ(ClockSpeed(), 2.0f) << id;
+    }
+    hud->activations = 0;
+    hud->ClearActive();
+    ASSERT_NE(OpenHub(), nullptr);
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(Find<MenuReports>("MenuReports"), nullptr) << "Escape did not leave the hub";
+    EXPECT_EQ(hud->activations, 1);
+}

@@ -191,11 +191,10 @@ TEST_F(MenuSaveDialogTest, AnOverlongNameStopsInTheFieldAndSavesAsShown) {
         TypeText("iiiiiiiiiiiiiiii");
         Step();
     }
-    Tap(SDL_SCANCODE_RETURN);
     const std::string shown = dialog->field->Text();
     EXPECT_GT(shown.size(), 16u);
     EXPECT_LE(shown.size(), size_t(SAVE_DIALOG_NAME_MAX));
-    Click(dialog->FindCtl(SAVE_OK));
+    Tap(SDL_SCANCODE_RETURN); // ends the edit and presses OK
     Step();
     EXPECT_TRUE(PathExistsOnDisk(Saves() + shown + ".sbx"));
     EXPECT_EQ(Find<MenuSaveDialog>("MenuSandboxSave"), nullptr);
@@ -243,7 +242,7 @@ TEST_F(MenuSaveDialogTest, TheBoxesOkMadeUnderTheStillPointerTakesTheNextClick) 
         Step();
     };
     // OK on the refused name's box, where the dialog's OK was clicked; the mouse stays put.
-    SaveAs(dialog, "a/b");
+    SaveAs(dialog, "a/b", true);
     auto* box = Find<MenuYesNo>("MenuYesNo");
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(std::u16string(box->title), u"NAME NOT ALLOWED");
@@ -260,7 +259,7 @@ TEST_F(MenuSaveDialogTest, TheBoxesOkMadeUnderTheStillPointerTakesTheNextClick) 
     EXPECT_TRUE(dialog->IsActive());
 
     // The overwrite question's Yes, the same way.
-    SaveAs(dialog, "Fair");
+    SaveAs(dialog, "Fair", true);
     box = Find<MenuYesNo>("MenuYesNo");
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(std::u16string(box->title), u"WARNING");

@@ -1,6 +1,6 @@
 // The option pages' ways in and out: from the main menu and the pause menu, the tab switch that
-// keeps where to go back, OK and Cancel keeping every change, the keyboard alone, and a page with
-// nowhere to return to.
+// keeps where to go back, OK keeping and Cancel undoing the changes, the keyboard alone, and a page
+// with nowhere to return to.
 #include "tests/ui/Menus/OptionsMenuDoubles.h"
 #include "tests/ui/Menus/OptionsTestFixture.h"
 
@@ -189,8 +189,8 @@ TEST_F(OptionsTest, SwitchingTabsKeepsWhereToGoBack) {
     EXPECT_EQ(g_optionsMainMade, made + 1);
 }
 
-// Neither OK nor Cancel undoes what the sliders did.
-TEST_F(OptionsTest, OkAndCancelBothCloseAndKeepEveryChange) {
+// OK keeps what the sliders did; Cancel puts back what was there when the page opened.
+TEST_F(OptionsTest, OkKeepsTheChangeAndCancelPutsBackWhatWasThere) {
     StartOptions();
     MtGame* game = Game();
     ASSERT_TRUE(game);
@@ -205,8 +205,9 @@ TEST_F(OptionsTest, OkAndCancelBothCloseAndKeepEveryChange) {
         EXPECT_EQ(game->prefs.volMusic, 0.25f);
         ClickCtl(page->FindCtl(closer));
         EXPECT_EQ(Page(), nullptr) << closer;
-        EXPECT_EQ(game->prefs.volMusic, 0.25f) << "closing with " << closer << " undid the change";
-        EXPECT_EQ(StreamGain(), 0.25f);
+        const float want = closer == OPTIONS_AUDIO_OK ? 0.25f : 0.5f;
+        EXPECT_EQ(game->prefs.volMusic, want) << "closed with " << closer;
+        EXPECT_EQ(StreamGain(), want) << "closed with " << closer;
         EntDestroyTree(Find<OptionsMainDouble>());
         Step();
     }
@@ -241,6 +242,7 @@ TEST_F(OptionsTest, TheKeyboardAloneOpensChangesAndLeavesThePage) {
 
     // One second of Right at 20 ms a frame: half the range, the preference following each frame.
     const float start = scroll->GetValue();
+    const float opened = game->prefs.edgeScrollSpeed;
     Key(SDL_SCANCODE_RIGHT, true);
     float last = game->prefs.edgeScrollSpeed;
     for (int i = 0; i < 50; ++i) {
@@ -267,11 +269,11 @@ TEST_F(OptionsTest, TheKeyboardAloneOpensChangesAndLeavesThePage) {
     Tap(SDL_SCANCODE_DOWN);
     EXPECT_EQ(Ctl3GetFocus(), cancel);
 
-    const float kept = game->prefs.edgeScrollSpeed;
+    // Escape is Cancel: the speed is the one the page opened with.
     Tap(SDL_SCANCODE_ESCAPE);
     EXPECT_EQ(Page(), nullptr) << "Escape did not close the page";
     EXPECT_TRUE(Find<OptionsMainDouble>()) << "Escape did not return to the main menu";
-    EXPECT_EQ(game->prefs.edgeScrollSpeed, kept);
+    EXPECT_EQ(game->prefs.edgeScrollSpeed, opened);
 
     // The audio page: the same keys on the music volume.
     EntDestroyTree(Find<OptionsMainDouble>());
@@ -290,6 +292,7 @@ TEST_F(OptionsTest, TheKeyboardAloneOpensChangesAndLeavesThePage) {
     EXPECT_NEAR(music->GetValue(), before + 0.25f, 0.03f);
     EXPECT_EQ(game->prefs.volMusic, music->GetValue());
     Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(game->prefs.volMusic, before);
     EXPECT_EQ(Page(), nullptr);
     EXPECT_TRUE(Find<OptionsMainDouble>());
 }

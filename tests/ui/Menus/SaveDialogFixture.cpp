@@ -48,12 +48,12 @@ MenuSaveDialog* SaveDialogTest::OpenDialog(const char* className, bool endOfDay)
     return dynamic_cast<MenuSaveDialog*>(made);
 }
 
-void SaveDialogTest::SaveAs(MenuSaveDialog* dialog, const char* name) {
+void SaveDialogTest::SaveAs(MenuSaveDialog* dialog, const char* name, bool byMouse) {
     ASSERT_NE(dialog, nullptr);
     EditLine* field = dialog->field;
     ASSERT_NE(field, nullptr);
     // As the player does it: a click on the field edits it, Backspace clears what an earlier try
-    // left, the name comes as text input, Enter ends the edit, and OK is clicked.
+    // left, the name comes as text input, and Enter ends the edit and presses OK.
     Click(field);
     ASSERT_TRUE(field->Editing()) << "the click did not start editing the name";
     for (size_t i = std::strlen(field->Text()); i > 0; --i) {
@@ -63,9 +63,10 @@ void SaveDialogTest::SaveAs(MenuSaveDialog* dialog, const char* name) {
     Step();
     TypeText(name);
     Step();
-    Tap(SDL_SCANCODE_RETURN);
-    ASSERT_FALSE(field->Editing());
     ASSERT_STREQ(field->Text(), name) << "the field did not take the typed name";
-    Click(dialog->FindCtl(SAVE_OK));
+    if (byMouse)
+        Click(dialog->FindCtl(SAVE_OK));
+    else
+        Tap(SDL_SCANCODE_RETURN);
     Step();
 }

@@ -13,5 +13,6 @@ class SaveDialogTest : public LoadListTest {
     void StartSaving(int32_t mode);
     MenuSaveDialog* OpenDialog(const char* className, bool endOfDay);
     // The name typed into the dialog's field, then OK and one frame more for the save.
-    void SaveAs(MenuSaveDialog* dialog, const char* name);
+    // `byMouse`: OK clicked while the name is typed, rather than Enter (the pointer stays on OK).
+    void SaveAs(MenuSaveDialog* dialog, const char* name, bool byMouse = false);
 };

@@ -104,7 +104,7 @@ class SaveRoadTest : public HudTest {
         ASSERT_TRUE(hud->active);
     }
 
-    // The name typed into the dialog's field as the player types it, then OK clicked.
+    // The name typed into the dialog's field as the player types it; Enter ends it and saves.
     void TypeAndSave(const char* className, const char* name) {
         auto* dialog = dynamic_cast<MenuSaveDialog*>(Shown(className));
         ASSERT_NE(dialog, nullptr) << className << " is not open";
@@ -113,10 +113,10 @@ class SaveRoadTest : public HudTest {
         ASSERT_TRUE(dialog->field->Editing()) << "Enter did not edit the name";
         TypeText(name);
         Step();
-        Tap(SDL_SCANCODE_RETURN);
         ASSERT_STREQ(dialog->field->Text(), name);
-        Click(dialog->FindCtl(SAVE_OK));
+        Tap(SDL_SCANCODE_RETURN);
         Step();
+        EXPECT_EQ(Shown(className), nullptr) << "Enter at the end of the name did not save it";
     }
 
     // Start opens the day; Ctrl+C shows the debug row, whose endDay ends it.

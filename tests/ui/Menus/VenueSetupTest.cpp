@@ -162,3 +162,34 @@ TEST_F(VenueSetupTest, AVenueIdOutsideTheListGoesBackToTheSelector) {
     EXPECT_STREQ(sel->returnTo, "MenuMain");
     EXPECT_NE(LogText().find("MenuVenueSetup: no venue 7"), std::string::npos);
 }
+
+// Every term set by keys alone: from Start down to the free tickets, stepped by Right; Left to
+// Back, up to TV, Enter; up the column to $1.00, Enter; down past Back round to $ .25.
+TEST_F(VenueSetupTest, EveryTermIsReachedAndSetByKeys) {
+    WriteVenues(1);
+    StartVenues(MTGAME_SANDBOX);
+    MtGame* game = Game();
+    MtGameSetVenue(game, 0);
+    game->marketingFlags = 0;
+    game->freeTickets = 0;
+    MenuVenueSetup* setup = Open();
+    ASSERT_TRUE(setup);
+    TapKey(SDL_SCANCODE_DOWN);
+    ASSERT_TRUE(Ctl3IsFocused(setup->FindCtl(SETUP_FREE_TICKETS)));
+    TapKey(SDL_SCANCODE_RIGHT);
+    TapKey(SDL_SCANCODE_RIGHT);
+    EXPECT_EQ(game->freeTickets, 2);
+    TapKey(SDL_SCANCODE_UP);
+    TapKey(SDL_SCANCODE_LEFT);
+    ASSERT_TRUE(Ctl3IsFocused(setup->FindCtl(SETUP_BACK)));
+    TapKey(SDL_SCANCODE_UP);
+    TapKey(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(game->marketingFlags, uint32_t(MKT_TV));
+    for (int i = 0; i < 4; ++i)
+        TapKey(SDL_SCANCODE_UP);
+    TapKey(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(game->ticketCost, 100);
+    for (int i = 0; i < 6; ++i)
+        TapKey(SDL_SCANCODE_DOWN);
+    EXPECT_TRUE(Ctl3IsFocused(setup->FindCtl(SETUP_PRICE_25)));
+}
