@@ -109,7 +109,8 @@ const std::vector<Picture>& Pictures() {
         // the uv rectangle of its picture (0.9375 x 0.16015625 of 128 x 512: 120 x 82).
         {"Menu\\Common\\ZobPanelOptions.dds", 1024, 512, 576, 448, 1},
         {"Menu\\Options\\button_video.dds", 128, 512, 121, 83, 3},
-        {"Menu\\Options\\button_audio.dds", 128, 512, 115, 80, 3},
+        // The Audio tab is painted 97 wide of the cell the pages show, so it ends before Video's.
+        {"Menu\\Options\\button_audio.dds", 128, 512, 97, 80, 3},
         // The fixed load screen, the report lists and the stand-alone power list.
         {"Menu\\LoadGame\\BackgroundLoadGame.dds", 1024, 1024, 1024, 768, 1},
         {"Menu\\LoadGame\\buttonLoad.dds", 0, 0, 198, 58, 3},
