@@ -497,6 +497,11 @@ TEST_F(EquipResourceTest, ARideIsChosenAndPlacedByInputAlone) {
     auto* pointer = dynamic_cast<MouseCursor1*>(EntTreeFindType(app.GetRoot(), "MouseCursor1"));
     ASSERT_NE(pointer, nullptr);
     pointer->enabled = 0;
+    // The venue opens on its whole grounds: R held brings the view in, as a player zooms to
+    // place a ride.
+    Key(SDL_SCANCODE_R, true);
+    Step(150);
+    Key(SDL_SCANCODE_R, false);
     Step(2);
     // The carnival before anything is placed, the world standing still for the frame.
     MtGamePause(game);
@@ -577,16 +582,17 @@ TEST_F(EquipResourceTest, ARideIsChosenAndPlacedByInputAlone) {
     Step();
     ASSERT_EQ(hud->rotation, 1);
 
-    // Free ground about 20 units in front of the camera, big enough for the turned ride and its
-    // ring, found by reading the grid; then the pointer goes there.
+    // Free ground near where the middle of the view meets the ground (the camera opens on the
+    // whole venue, from high up), big enough for the turned ride and its ring, found by reading
+    // the grid; then the pointer goes there.
     GameGridCore* grid = GameGridFrom(hud->grid.Get());
     ASSERT_NE(grid, nullptr);
     VECTOR3 o, d;
     ASSERT_TRUE(PickRay(0.0f, 0.0f, &o, &d));
-    const float flat = std::sqrt(d.x * d.x + d.z * d.z);
-    ASSERT_GT(flat, 0.01f);
+    ASSERT_LT(d.y, -0.01f) << "the view does not look down at the ground";
+    const float t = (grid->originY - o.y) / d.y;
     int fx = 0, fz = 0;
-    GameGridWorldToCell(grid, o.x + 20.0f * d.x / flat, o.z + 20.0f * d.z / flat, &fx, &fz);
+    GameGridWorldToCell(grid, o.x + t * d.x, o.z + t * d.z, &fx, &fz);
     const int w = ride->footZ + 2, h = ride->footX + 2; // turned once
     auto freeAt = [&](int cx, int cz) {
         if (cx < 0 || cz < 0 || cx + w > grid->cols || cz + h > grid->rows) return false;
