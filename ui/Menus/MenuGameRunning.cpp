@@ -139,7 +139,7 @@ void MenuGameRunning::BuildControls() {
         powerBar->style.highColour = 0xFF00FF00u;
         powerBar->Start();
         // The bar has no scale of its own: what full means is said under it.
-        MenuKitText(u"power: full = enough supply", 382, 44, this);
+        MenuKitText(u"full = enough power", 382, 44, this);
     }
     Picture(this, -1, "ClockFace", 70, 45, 56, 56, {0.0f, 0.0f, 0.875f, 0.875f}, kWhite,
             "Menu\\Hud\\ZobTimeOfDayDisc.dds");
