@@ -25,7 +25,7 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std:
 }
 
 // How to play, in the words and keys of the road through the menus.
-const SlidePage kHelpPages[3] = {
+const SlidePage kHelpPages[4] = {
     {"Starting a carnival",
      {"Sandbox starts you with $10,000 and lets you go on building when it runs out (what "
       "was not paid for is no profit); Career starts a career with a name and a difficulty.",
@@ -54,6 +54,15 @@ const SlidePage kHelpPages[3] = {
       "the wheel zoom.",
       "Drag with the right button to move the camera, with the middle button (or both) to turn "
       "and tilt it."}},
+    {"Careers, ranks and signs",
+     {"A career's goal is to grow its cash day by day. The cash a day ends with sets your rank: "
+      "Novice, then Commander at $15,000, Magnate at $50,000 and Vantor at $100,000.",
+      "A locked venue or catalogue row names the rank that opens it; it opens when a day ends "
+      "with your cash above that mark. Not enough money: your cash does not cover the deposit.",
+      "The icon over a patron shows what it wants most: food, a drink, a ride, a game, a rest, "
+      "a trash can, a restroom or tickets; after a visit a face rates it, grin to frown.",
+      "The HUD's power bar is the supply against what the attractions draw: full while there "
+      "is enough; when it falls, add a generator."}},
 };
 
 // The project and the free software and fonts it is built on, with their licences.
@@ -124,8 +133,8 @@ const std::vector<SlideSeries>& SlideTable() {
          1024,
          512,
          512,
-         3,
-         {0xFF2A3C64u, 0xFF4A2A5Au, 0xFF1E4A46u},
+         4,
+         {0xFF2A3C64u, 0xFF4A2A5Au, 0xFF1E4A46u, 0xFF5A4A1Eu},
          kHelpPages},
         {"Menu/Credits/ZobCredits",
          1024,

@@ -124,6 +124,11 @@ bool Loading(AttrBase* attr, uint64_t serial) {
     const int n = std::min(attr->line.Count(), capacity - attr->board.Count());
     attr->ridersToBoard = 0;
     attr->attrState = ATTR_BOARDING;
+    // The line's waiting is over once a cycle starts. Left running, the time a full line did not
+    // wait was spent by the riders at the unloading: a stand or bin of one place, whose line is
+    // always full, held each patron for its whole "queueWaitTime" (30 s) instead of its visit,
+    // and a long line seemed not to move at all.
+    attr->cycleTimer = 0.0f;
     for (int k = 0; k < n; ++k) {
         AttrRingEntry e = attr->line.Pop();
         if (!Live(e)) continue;

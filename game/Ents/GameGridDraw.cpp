@@ -112,7 +112,9 @@ void BlockedCells(GameGrid* grid) {
             if (grid->cells[(size_t)z * grid->cols + x] < 0.0f) Cell(grid, x, z, kBlocked);
 }
 
-void Footprint(GameGrid* grid) {
+// The footprint's cells: the free ones (`free`) or those that refuse the placement, off the grid
+// or taken (cost below 0, as the placement's test reads them).
+void Footprint(GameGrid* grid, bool free) {
     // Cells beyond the ring around the grid are not drawn: a stray size must not draw for ever.
     const int x0 = std::max(grid->cursorX, -1), z0 = std::max(grid->cursorZ, -1);
     const int x1 = (int)std::min<int64_t>((int64_t)grid->cursorX + grid->footWidth, grid->cols + 1);
@@ -121,7 +123,8 @@ void Footprint(GameGrid* grid) {
     for (int z = z0; z < z1; ++z)
         for (int x = x0; x < x1; ++x) {
             const bool inside = x >= 0 && z >= 0 && x < grid->cols && z < grid->rows;
-            Cell(grid, x, z, inside && !GameGridCellBlocked(grid, x, z) ? kFree : kBlocked, kInset);
+            const bool open = inside && !(grid->cells[(size_t)z * grid->cols + x] < 0.0f);
+            if (open == free) Cell(grid, x, z, open ? kFree : kBlocked, kInset);
         }
 }
 } // namespace
@@ -148,12 +151,25 @@ int GameGrid::DrawPre() {
         I3dDrawQuad(picked.x - 0.5f, picked.z - 0.5f, picked.x + 0.5f, picked.z + 0.5f, 0.0f);
         Ground(originY);
     }
-    if (showFootprint) Footprint(this);
+    if (showFootprint) Footprint(this, true);
     return 1;
 }
 
 int GameGrid::Draw() {
-    if (!EntDebugDrawAllowed()) return 1; // the editor's pass only
+    if (!EntDebugDrawAllowed()) {
+        // The footprint's refusing cells come after every model and over them: taken cells lie
+        // under the attraction that takes them, and drawn with the ground they were hidden in its
+        // model, so that a ghost over a booth showed only its free ring, all green.
+        if (!showFootprint || !cells) return 1;
+        States();
+        D3dSetZFunc(D3DCMP_ALWAYS);
+        D3dSetZWrite(0);
+        Footprint(this, false);
+        D3dSetZFunc(D3DCMP_LESSEQUAL);
+        D3dSetZWrite(1);
+        return 1;
+    }
+    // The rest is the editor's pass only.
     if (!(GetClassFlags() & ENT_CLASS_DRAW) || !cells) return 1;
     States();
     Ground(originY);

@@ -243,18 +243,19 @@ TEST(DataSet, ThumbnailsAndSlideSeriesAreComplete) {
     struct Series {
         const char* base;
         uint32_t width, height;
+        int count = 3;
     };
     // The main menu's show is drawn with uv (1, 0.75) at 1024 x 768; help and credits at
     // 1024 x 512 with uv (1, 1).
-    for (const Series& s :
-         {Series{"Menu\\Slides\\SlideShow", 1024, 1024}, Series{"Menu\\Help\\ZobHelp", 1024, 512},
-          Series{"Menu\\Credits\\ZobCredits", 1024, 512}}) {
-        for (int i = 0; i < 4; ++i) {
+    for (const Series& s : {Series{"Menu\\Slides\\SlideShow", 1024, 1024},
+                            Series{"Menu\\Help\\ZobHelp", 1024, 512, 4},
+                            Series{"Menu\\Credits\\ZobCredits", 1024, 512}}) {
+        for (int i = 0; i <= s.count; ++i) {
             char name[128];
             std::snprintf(name, sizeof name, "%s%02i.dds", s.base, i);
             const std::string file = DataFile(name);
-            if (i == 3) {
-                EXPECT_TRUE(file.empty()) << name << ": three slides per series";
+            if (i == s.count) {
+                EXPECT_TRUE(file.empty()) << name << ": " << s.count << " slides in the series";
                 continue;
             }
             ASSERT_FALSE(file.empty()) << name << " is missing";

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -27,6 +28,11 @@ namespace {
 bool FootprintUsable(const AttrInfo* info) {
     return info && info->footX >= 1 && info->footZ >= 1;
 }
+
+// The footprint's cells are drawn red for the same two reasons.
+constexpr const char16_t* kOffGrounds = u"Cannot place here: the red cells are off the grounds";
+constexpr const char16_t* kTaken = u"Cannot place here: the red cells are taken";
+constexpr const char16_t* kClosed = u"Cannot place now: the carnival has closed for the day";
 
 } // namespace
 
@@ -107,13 +113,36 @@ void HudPositionCursor(MenuGameRunning* hud) {
     cursor->SetPos(&position);
 }
 
+const char16_t* HudPlacementRefusal(MenuGameRunning* hud) {
+    if (!hud || !FootprintUsable(hud->chosenType)) return nullptr;
+    if (const MtGame* game = hud->Game(); game && game->dayClosed) return kClosed;
+    const GameGridCore* grid = GameGridFrom(hud->grid.Get());
+    if (!grid) return nullptr;
+    int w, d;
+    PlacementFootprint(hud->chosenType, hud->rotation, &w, &d);
+    const int64_t x0 = hud->cursorCellX, z0 = hud->cursorCellZ;
+    if (x0 < 0 || z0 < 0 || x0 + w + 2 > grid->cols || z0 + d + 2 > grid->rows) return kOffGrounds;
+    if (!grid->cells) return nullptr;
+    for (int64_t z = z0; z < z0 + d + 2; ++z)
+        for (int64_t x = x0; x < x0 + w + 2; ++x)
+            if (grid->cells[z * grid->cols + x] < 0.0f) return kTaken;
+    return nullptr;
+}
+
 void HudPlaceAttraction(MenuGameRunning* hud) {
     if (!hud || !hud->chosenType) return;
     int placed = 0;
     AttrPlace(hud->Game(), GameGridFrom(hud->grid.Get()), hud->first.Get(), hud->chosenType,
               hud->chosenIndex, hud->cursorCellX, hud->cursorCellZ, hud->rotation, &placed);
-    // Nothing taken: the placement goes on unless the attraction could not be made at all.
-    if (placed == 0) return;
+    // Nothing taken: the placement goes on unless the attraction could not be made at all, and
+    // the player is told why the click did nothing.
+    if (placed == 0) {
+        hud->placeRefusal = HudPlacementRefusal(hud);
+        hud->refusedCellX = hud->cursorCellX;
+        hud->refusedCellZ = hud->cursorCellZ;
+        hud->refusedTurn = hud->rotation;
+        return;
+    }
     if (placed == 1)
         hud->rotation = 0;
     else
@@ -125,6 +154,7 @@ void HudEndPlacement(MenuGameRunning* hud) {
     if (!hud) return;
     hud->chosenType = nullptr;
     hud->chosenIndex = -1;
+    hud->placeRefusal = nullptr;
     HudRefreshCursor(hud);
 }
 

@@ -78,6 +78,11 @@ int MenuEndOfDay::Create(EntNode* n) {
         // Each line is cut to whole dollars apart: the profit is shown as the lines shown add
         // up, so a player's sum of them is the figure printed.
         const int64_t shown = Dollars(end) - Dollars(start) - Dollars(deposits) + Dollars(returns);
+        // A career's Save and Exit takes the carnival down and pays the deposits back: said
+        // before the click, not found out the next time. Made before the figures, which stay
+        // the screen's last texts.
+        if (g->mode == MTGAME_CAREER)
+            MenuKitTextCentred(u"A layout not saved is lost with Save and Exit.", 512, 436, this);
         Line(u"Starting Cash: $%i", start, 300.0f, this);
         Line(u"Ending Cash: $%i", end, 324.0f, this);
         Line(u" - deposits: $%i", deposits, 348.0f, this);

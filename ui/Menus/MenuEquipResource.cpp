@@ -29,6 +29,9 @@ const WorldClassDef kClass = {"MenuEquipResource", nullptr, WorldMake<MenuEquipR
 
 constexpr uint32_t kBoxColour = 0x4FFFFFFFu;
 constexpr uint32_t kLockColour = 0xFFD60000u;
+constexpr const char16_t* kNotEnoughMoney = u"Not enough money";
+// OK on a row that cannot be taken: in its place, faded.
+constexpr uint32_t kOkFaded = 0x60FFFFFFu;
 
 struct CategoryButton {
     int32_t id;
@@ -267,6 +270,11 @@ void MenuEquipResource::FillRows() {
             }
         } else if (TooDear(type) && money) {
             Ctl3SetVisible(money, true);
+            // The icon alone read as a lock with no rank.
+            if (rank) {
+                Ctl3SetVisible(rank, true);
+                rank->SetTextW(kNotEnoughMoney);
+            }
         }
         char16_t line[CTL3_LABEL_MAX + 1];
         // Dollars and cents, not whole dollars: hourly costs show two decimals everywhere, and a
@@ -290,7 +298,14 @@ void MenuEquipResource::UpdateButtons() {
     const AttrInfo* type = i >= 0 && i < shownCount ? entries[size_t(i)] : nullptr;
     // A type of no cells could never be placed.
     const bool usable = type && type->footX >= 1 && type->footZ >= 1;
-    Ctl3SetLive(FindCtl(EQUIP_OK), usable && !IsLocked(type) && !TooDear(type));
+    const bool takeable = usable && !IsLocked(type) && !TooDear(type);
+    // A locked or dear row says why in its own column; OK stays where it is, faded, rather than
+    // vanish under the player's pointer.
+    if (Ctl3Base* ok = FindCtl(EQUIP_OK)) {
+        Ctl3SetVisible(ok, usable);
+        Ctl3SetEnabled(ok, takeable);
+        ok->colour = takeable ? kMenuKitColour : kOkFaded;
+    }
 }
 
 void MenuEquipResource::Scroll(int32_t d) {

@@ -27,7 +27,6 @@
 namespace {
 
 constexpr const char* kScript = "Menu\\MenuGameRunning.lua";
-constexpr const char16_t* kHint = u"place: left-click        rotate:[Space]        cancel:[Esc]";
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // A picture centred on (x, y), w x h, showing the uv rectangle of its texture.
@@ -131,7 +130,7 @@ void MenuGameRunning::BuildControls() {
     if (auto* box = MenuKitTextCheckBox(HUD_DRAW_FLYUPS, u"drawFlyups", 16, 542, 1, -1, this))
         Ctl3SetChecked(box, true);
     MenuKitTextButton(HUD_END_DAY, u"endDay", 10, 556, this);
-    hint = MenuKitText(kHint, 16, 720, this);
+    hint = MenuKitText(kHudPlacementHint, 16, 720, this);
     if (StaticText* fps = Text(this, HUD_FPS, 10, 570, "CourierNew9o")) fps->liveText = fpsText;
     cashText = Text(this, HUD_CASH, 210, 9, "Georgia_20");
     powerBar = MenuKitMake<Ctl3StatBar3Color>("Ctl3StatBar3Color", this, HUD_POWER, 382, 12,
@@ -145,6 +144,8 @@ void MenuGameRunning::BuildControls() {
         powerBar->style.lowColour = 0xFFFF0000u;
         powerBar->style.highColour = 0xFF00FF00u;
         powerBar->Start();
+        // The bar has no scale of its own: what full means is said under it.
+        MenuKitText(u"full = enough power", 382, 44, this);
     }
     Picture(this, -1, "ClockFace", 70, 45, 56, 56, {0.0f, 0.0f, 0.875f, 0.875f}, kWhite,
             "Menu\\Hud\\ZobTimeOfDayDisc.dds");

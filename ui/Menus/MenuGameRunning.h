@@ -119,6 +119,10 @@ class MenuGameRunning : public Menu3Base {
     float cashStepTimer = 0.0f;
     uint32_t blinkMs = 0;
     int32_t rotation = 0;
+    // Why the last click placed nothing, shown in the hint's place while the cursor stays on
+    // the cell and turn refused; null when nothing was refused.
+    const char16_t* placeRefusal = nullptr;
+    int32_t refusedCellX = 0, refusedCellZ = 0, refusedTurn = 0;
     int32_t moodCell = 20; // the cell the mood icon shows
     // The clock hand's turn, radians clockwise from twelve, set by the frame.
     float clockHandAngle = 0.0f;

@@ -20,6 +20,7 @@
 #include "ui/StaticText.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -138,6 +139,14 @@ int MenuGameRunning::Update(float dt) {
     }
 
     if (startButton && startButton->enabled) startButton->visible = (blinkMs & 0x200u) ? 1 : 0;
-    if (hint) hint->visible = chosenType ? 1 : 0;
+    if (hint) {
+        hint->visible = chosenType ? 1 : 0;
+        // A refusal stands until the cursor leaves the refused cell or turns.
+        if (placeRefusal && (cursorCellX != refusedCellX || cursorCellZ != refusedCellZ ||
+                             rotation != refusedTurn || !chosenType))
+            placeRefusal = nullptr;
+        const char16_t* say = placeRefusal ? placeRefusal : kHudPlacementHint;
+        if (std::u16string_view(hint->label) != say) hint->SetTextW(say);
+    }
     return 1;
 }

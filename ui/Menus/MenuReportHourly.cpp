@@ -80,6 +80,14 @@ void MenuReportHourly::ListCells(ReportSink& sink) {
     sink.Text(columnX[1], headerY, kReportHeaderColour, u"Hourly Cost");
     sink.TextF(columnX[0], viewingY, kReportHeaderColour, u"Viewing %i-%i of %i", firstVisible + 1,
                last, rowCount);
+    // What the carnival costs an hour, every row still standing and not only the page shown, on
+    // a line of its own under the page (the Viewing line's right holds the check box).
+    double total = 0.0;
+    for (int32_t i = 0; i < rowCount; ++i)
+        if (rows[i].entity.Get()) total += double(rows[i].cost);
+    const float totalY = HourlyTotalY(this);
+    sink.Text(columnX[0], totalY, kReportHeaderColour, u"Total per hour");
+    sink.TextF(columnX[1], totalY, kReportHeaderColour, u"$%5.2f", total * 0.01);
     for (int32_t i = firstVisible; i < last; ++i) {
         const ReportCostRow& row = rows[i];
         if (!row.entity.Get()) continue;

@@ -24,5 +24,10 @@ class MenuReportHourly : public MenuReportBase {
     ReportCostRow rows[REPORT_ROWS_MAX];
 };
 
+// The y of the hour's total: a row's height below the last row of a full page.
+inline float HourlyTotalY(const MenuReportHourly* report) {
+    return report->listTop + float(report->rowsPerPage + 1) * report->rowHeight;
+}
+
 intptr_t EcMenuReportHourlyProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c);
 Menu3Base* MenuReportHourlyOpen(ENTBASE* parent, ENTBASE** viewed, ENTBASE* opener);

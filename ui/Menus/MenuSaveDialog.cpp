@@ -15,6 +15,7 @@
 #include "ui/Menus/MenuSharedGame.h"
 #include "ui/Menus/MenuYesNo.h"
 #include "ui/StaticText.h"
+#include "ui/StaticTextBox.h"
 
 #include <cstdio>
 #include <cstring>
@@ -34,7 +35,7 @@ int MenuSaveDialog::Create(EntNode* n) {
     MenuKitTextCentred(u"SAVE", 512.0f, 220.0f, this);
     MenuKitButtonOk(SAVE_OK, 583.0f, 533.0f, this);
     MenuKitButtonCancel(SAVE_CANCEL, 332.0f, 533.0f, this);
-    MenuKitTextBoxCentred(kMenuKitStaticId, Blurb(), 512.0f, 330.0f, 912.0f, 400.0f, this);
+    blurb = MenuKitTextBoxCentred(kMenuKitStaticId, Blurb(), 512.0f, 330.0f, 912.0f, 400.0f, this);
     if (auto* caption = dynamic_cast<StaticText*>(EntCreateChild("StaticText", this))) {
         caption->id = kMenuKitStaticId;
         caption->SetPos2D(512.0f, 420.0f);
@@ -69,6 +70,11 @@ int MenuSaveDialog::Create(EntNode* n) {
 void MenuSaveDialog::SetOpenArgs(const MenuOpenArgs& args) {
     opener = EntRef(args.returnMenu);
     endOfDay = args.returnClass && std::strcmp(args.returnClass, kMenuEndOfDayClass) == 0 ? 1 : 0;
+    // "Earnings are saved when the carnival closes" is said before the close, not after it.
+    if (endOfDay && blurb) {
+        blurb->SetText(kSaveDialogClosedBlurb);
+        blurb->Flip();
+    }
 }
 
 int MenuSaveDialog::Update(float seconds) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class EditLine;
+class StaticTextBox;
 class MtGame;
 
 enum { SAVE_DIALOG_NAME_MAX = 64 };
@@ -30,6 +31,7 @@ class MenuSaveDialog : public Menu3Base {
     EntRef opener;
     MtGame* mtGame = nullptr;
     EditLine* field = nullptr;
+    StaticTextBox* blurb = nullptr;
     char saveName[SAVE_DIALOG_NAME_MAX * 2 + 1] = {}; // UTF-8: two bytes a Latin-1 letter
     uint8_t saveConfirmed = 0;
     uint8_t endOfDay = 0;
@@ -48,6 +50,10 @@ class MenuSaveDialog : public Menu3Base {
     void Cancel();
 };
 
+// Opened from the end of the day the carnival has closed, and the day's money is saved with it.
+inline constexpr const char16_t* kSaveDialogClosedBlurb =
+    u"You can save your carnival for later use.\nThe carnival has closed for the day: today's "
+    u"profit/loss is saved with it.";
 inline constexpr const char16_t* kSaveDialogBlurb =
     u"You can save your layout for later use.\nThis will not save any profit/loss earned so far "
     u"today.  Earnings are saved when the carnival closes.";

@@ -1,14 +1,17 @@
 // The row's badge column.
 #include "ui/Menus/RowBadge.h"
 
+#include "I3d/Font.h"
 #include "ui/Ctl3Base.h"
 #include "ui/Ctl3TextStyle.h"
 #include "ui/StaticText.h"
 #include "ui/StaticTextBox.h"
 
+#include <algorithm>
+
 namespace {
 constexpr float kGap = 6.0f;
-// Room for the icon and the widest rank title ("Commander") in the rank's font.
+// The column's least width; a wider rank or reason widens it to fit whole.
 constexpr float kColumnWidth = 130.0f;
 
 void PlaceIcon(Ctl3Base* icon, float left, float lineTop, float lineHeight) {
@@ -23,7 +26,11 @@ void PlaceIcon(Ctl3Base* icon, float left, float lineTop, float lineHeight) {
 void RowBadgePlace(StaticTextBox* text, Ctl3Base* lock, Ctl3Base* money, Ctl3Base* rank, bool badge,
                    float right) {
     if (!text) return;
-    const float left = right - kColumnWidth;
+    float column = kColumnWidth;
+    if (auto* t = dynamic_cast<StaticText*>(rank); t && t->visible && t->font)
+        // Cut to its first letters ("Comma...") a rank said nothing.
+        column = std::max(column, kRowBadgeIcon + kGap + FontTextWidth(t->font, t->label) + 1.0f);
+    const float left = right - column;
     const float top = text->pos.y;
     const float lineHeight = rank && rank->font ? Ctl3LineHeight(rank) : kRowBadgeIcon;
     PlaceIcon(lock, left, top, lineHeight);

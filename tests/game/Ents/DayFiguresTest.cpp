@@ -121,13 +121,13 @@ TEST(DayFiguresChangeDetector, TheShippedVenueWithTwoCarniesForSeedTwo) {
     MtGameHireCarny(d.game);
     MtGameHireCarny(d.game);
     d.Open(d.game->career.cash);
-    ExpectFigures(RunDay(&d), 1075700, 58, 136, 0x50ba853525d81c32ull);
+    ExpectFigures(RunDay(&d), 1359200, 58, 304, 0x9bac7b523709e6f7ull);
 }
 
 TEST(DayFiguresChangeDetector, ACrowdOfThreeHundredOverSixtyAttractionsForSeedOne) {
     WholeDay d(1);
     SetUpCrowdDay(&d, 300);
-    ExpectFigures(RunDay(&d), 100778038, 302, 724, 0x6225623f93b01a6bull);
+    ExpectFigures(RunDay(&d), 101656462, 309, 2416, 0xebf72cb6d9723a22ull);
 }
 
 TEST(HeavyDayFiguresChangeDetector, ACrowdOfTwoThousandOverSixtyAttractionsForSeedThree) {
@@ -136,5 +136,5 @@ TEST(HeavyDayFiguresChangeDetector, ACrowdOfTwoThousandOverSixtyAttractionsForSe
 #endif
     WholeDay d(3);
     SetUpCrowdDay(&d, 2000);
-    ExpectFigures(RunDay(&d), 101064079, 2001, 766, 0x78c10fb7d71ffca8ull);
+    ExpectFigures(RunDay(&d), 112564246, 2231, 5336, 0x12c0fa6a3079a6e5ull);
 }

@@ -2,6 +2,7 @@
 // headless, and what they and the grid's overlay draw on the recording device.
 #include "I3d/Font.h"
 #include "engine/DebugLog.h"
+#include "engine/EntTree.h"
 #include "engine/Random.h"
 #include "engine/SharedObj.h"
 #include "engine/WorldClass.h"
@@ -242,10 +243,16 @@ TEST_F(FlyupDrawTest, TheGridOverlayShowsThePlayersSwitchesInItsOwnColours) {
     grid->showFootprint = 1;
     Log().Clear();
     grid->DrawPre();
-    EXPECT_EQ(Factors(), (std::vector<uint32_t>{0x8000FF00u, 0xFF00FF00u, 0x8000FF00u, 0xFF00FF00u,
-                                                0x80FF0000u, 0xFFFF0000u}))
-        << "the two cells inside are free, the one outside the grid red, each filled and framed";
-    EXPECT_EQ(Draws(), 6) << "without the class's bit";
+    EXPECT_EQ(Factors(),
+              (std::vector<uint32_t>{0x8000FF00u, 0xFF00FF00u, 0x8000FF00u, 0xFF00FF00u}))
+        << "the two cells inside are free, each filled and framed";
+    EXPECT_EQ(Draws(), 4) << "without the class's bit";
+    // The refusing cell comes in the viewport's second pass, over the models drawn in the first.
+    Log().Clear();
+    EntTreeDraw(grid);
+    EXPECT_EQ(Factors(), (std::vector<uint32_t>{0x80FF0000u, 0xFFFF0000u}))
+        << "the one outside the grid red, filled and framed";
+    EXPECT_EQ(Draws(), 2);
 
     grid->SetClassFlags(0x1F);
     grid->showFootprint = 0;

@@ -9,6 +9,7 @@
 #include "ui/Menus/MenuEndOfDay.h"
 #include "ui/Menus/MenuYesNo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -156,6 +157,11 @@ TEST_F(MenuEndOfDayTest, CareerSaveAndExitSavesClearsAndShowsTheSummary) {
     ASSERT_NE(EntCreateChild("EntNull", app.GetViewports()), nullptr);
     MenuEndOfDay* eod = OpenSummary();
     ASSERT_NE(eod, nullptr);
+    const std::vector<std::u16string> texts = Texts(eod);
+    EXPECT_NE(
+        std::find(texts.begin(), texts.end(), u"A layout not saved is lost with Save and Exit."),
+        texts.end())
+        << "nothing says the layout goes with Save and Exit";
     Press(1);
     EXPECT_EQ(Game()->cash, 2000 + returns) << "the attractions' value is returned";
     EXPECT_EQ(Game()->career.daysRun, 3);

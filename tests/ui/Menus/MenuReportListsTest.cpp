@@ -217,6 +217,8 @@ TEST_F(ReportListsTest, HourlyCostsCarniesAndRidesAndKeepsThePlayersChoice) {
     EXPECT_EQ(cells.At(160, 280 + h), Name(kHammer));
     EXPECT_EQ(cells.At(410, 280 + h), u"$12.50");
     EXPECT_EQ(cells.At(160, 280 + 2 * h), u"Carny B");
+    EXPECT_EQ(cells.At(160, HourlyTotalY(report)), u"Total per hour");
+    EXPECT_EQ(cells.At(410, HourlyTotalY(report)), u"$28.50") << "the hour's costs are not summed";
 
     MtGame* game = Game();
     ASSERT_EQ(game->showHourlyReport, 1);

@@ -11,6 +11,7 @@
 #include "ui/Menus/MenuLoadList.h"
 #include "ui/Menus/MenuSaveDialog.h"
 #include "ui/Menus/MenuYesNo.h"
+#include "ui/StaticTextBox.h"
 
 #include <sys/stat.h>
 
@@ -128,6 +129,16 @@ TEST_F(MenuSaveDialogTest, FromTheEndOfTheDayASaveGoesToTheMainMenuAndCancelBack
     MenuSaveDialog* dialog = OpenDialog("MenuSandboxSave", true);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->endOfDay, 1);
+    ASSERT_NE(dialog->blurb, nullptr);
+    std::string said;
+    for (int i = 0; i < dialog->blurb->Shown().lineCount; ++i) {
+        char16_t line[CTL3_PAGE_UNITS];
+        Ctl3PageLine(dialog->blurb->Shown(), i, line);
+        said += Narrow(line) + " ";
+    }
+    EXPECT_EQ(said.find("saved when the carnival closes"), std::string::npos)
+        << "after the close the box still says the day is saved at the close: " << said;
+    EXPECT_NE(said.find("has closed"), std::string::npos) << said;
     Press(SAVE_CANCEL);
     EXPECT_EQ(Find<MenuSaveDialog>("MenuSandboxSave"), nullptr);
     auto* summary = Find<MenuEndOfDay>("MenuEndOfDay");
