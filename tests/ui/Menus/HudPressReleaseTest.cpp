@@ -159,3 +159,21 @@ TEST_F(HudPressRelease, AReleaseTheHudDidNotHearStillEndsItsHold) {
     Step(2);
     EXPECT_TRUE(StandOpens());
 }
+
+// A stand under the point where the panel's OK will show: the press that shows the panel is the
+// HUD's pick, not a press on OK, so its release does not close the panel again.
+TEST_F(HudPressRelease, APanelShownByAPressUnderItsOwnOkStaysOpen) {
+    StartHud();
+    auto* attrPanel = dynamic_cast<MenuInspectAttr*>(hud->Inspector(HUD_KIND_ATTRACTION));
+    ASSERT_NE(attrPanel, nullptr);
+    Ctl3Base* ok = attrPanel->FindCtl(INSPECT_ATTR_CLOSE);
+    ASSERT_NE(ok, nullptr);
+    const float x = (ok->rect.left + ok->rect.right) / 2.0f;
+    const float y = (ok->rect.top + ok->rect.bottom) / 2.0f;
+    AttrBase* under = PlaceUnder(0, x, y);
+    ASSERT_NE(under, nullptr) << "no free ground under (" << x << ", " << y << ")";
+    Step(2);
+    ClickAt(x, y);
+    ASSERT_EQ(hud->selected.Get(), under) << "the click did not pick the stand under OK";
+    EXPECT_TRUE(attrPanel->shown) << "the press that showed the panel clicked its OK";
+}
