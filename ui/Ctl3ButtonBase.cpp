@@ -35,11 +35,19 @@ int Ctl3ButtonBase::OnMessage(const SlEvent* event) {
                 state = CTL3_FOCUSED;
             }
             break;
-        case SL_MOUSE0DOWN:
+        case SL_MOUSE0DOWN: {
             // Not only after a move: a button made under a still pointer takes the click too.
-            if (state != CTL3_PRESSED && Ctl3HoverAtPress(this)) hovered = 1;
-            if (state == CTL3_FOCUSED) Press();
+            // A mouse press is aimed at a point: a button that only holds the keyboard focus,
+            // or was hovered when its menu last heard the pointer, is not pressed by a click
+            // elsewhere (a panel shown by that very press would close itself on its release).
+            float x = 0.0f, y = 0.0f;
+            if (state != CTL3_PRESSED && Ctl3HoverAtPress(this))
+                hovered = 1;
+            else if (Ctl3PointerAt(&x, &y) && !Ctl3HitTest(this, x, y))
+                hovered = 0;
+            if (state == CTL3_FOCUSED && hovered) Press();
             break;
+        }
         case SL_MOUSE0UP:
             if (hovered)
                 Release();

@@ -63,6 +63,13 @@ void SlDiMouseAddEvents() {
 int SlMouseAcquire(int flag) {
     if (!s_started) return -1;
     PlatMouseAcquire(flag);
-    if (!flag) std::memset(s_down, 0, sizeof s_down);
+    // The ups that come while unacquired are never read: each button still down is posted
+    // released now, so whoever took its press (a drag, a held flag) hears it end.
+    if (!flag)
+        for (int b = 0; b < MOUSE_BUTTONS; ++b)
+            if (s_down[b]) {
+                s_down[b] = 0;
+                SlPostEvent(SL_MOUSE0UP + 3 * b, 0, 0);
+            }
     return 0;
 }

@@ -42,6 +42,9 @@
 #            selector scrolled to a locked venue and the venue set-up; in the HUD Show Grid on, the
 #            catalogue's rides with a locked row and the placement over the grid; then a close
 #            request
+# A player's session, on a fresh folder of its own (tests/e2e/session_road.sh):
+#   session    camera moves of every kind between clicks on an attraction and a patron, the
+#              HUD's buttons whole after each, a save, the main menu and the load
 # The people, on a fresh folder of their own:
 #   people     a sandbox opened and, before its gates, a carny hired from the employees report:
 #              its row shows and it is seen walking from the way in; then the day opened:
@@ -102,7 +105,7 @@ fail() {
 
 if [ $on_display -eq 0 ]; then
   case $road in
-    sandbox | nomenuscript | stuckloader | readonlysave | closeday | keyboard | people | screens)
+    sandbox | nomenuscript | stuckloader | readonlysave | closeday | keyboard | people | screens | session)
       # Made afresh, but only ever a folder this script made.
       if [ -e "$work" ]; then
         [ -f "$work/.fairlark-roads" ] || fail "$work exists and is not a roads folder"
@@ -138,7 +141,7 @@ if [ $on_display -eq 0 ]; then
         "$game/Data/Venue.ini"
       grep -qxF 'scriptFile=Venues\Stuck.lua' "$game/Data/Venue.ini" ||
         fail "cannot point venue 0 at the waiting script" ;;
-    sandbox | readonlysave | closeday | keyboard | people | screens) ;;
+    sandbox | readonlysave | closeday | keyboard | people | screens | session) ;;
     *)
       fail "unknown road" ;;
   esac
@@ -411,6 +414,19 @@ day_to_its_end() {
   echo "screen: MenuEndOfDay (MenuEndOfDay) ($((SECONDS - started_at)) s)"
 }
 
+# From the HUD: the catalogue's first row (a trash can) chosen and placed at the menu point
+# 512, 450.
+place_can() {
+  click 769 35
+  await_menu "EquipResource (MenuEquipResource)"
+  click 516 362 nofocus
+  click 631 692
+  # The chosen type follows the pointer: placed with a press and release where it stands.
+  xdotool mousemove "$(wx 500)" "$(wy 460)" sleep 0.5 mousemove "$(wx 512)" "$(wy 450)"
+  wait_for 30 placing_hint || fail "no placement hint within 30 s"
+  xdotool mousedown 1 sleep 0.1 mouseup 1
+}
+
 sandbox_road() {
   window_id
   [ "$win_w" -eq 1024 ] && [ "$win_h" -eq 768 ] || fail "the window is $win_w x $win_h, not 1024 x 768"
@@ -475,14 +491,7 @@ sandbox_road() {
   wait_for 30 start_gone || fail "the HUD's Start stayed after its click"
   before=$last_shot
 
-  click 769 35
-  await_menu "EquipResource (MenuEquipResource)"
-  click 516 362 nofocus
-  click 631 692
-  # The chosen type follows the pointer: placed with a press and release where it stands.
-  xdotool mousemove "$(wx 500)" "$(wy 460)" sleep 0.5 mousemove "$(wx 512)" "$(wy 450)"
-  wait_for 30 placing_hint || fail "no placement hint within 30 s"
-  xdotool mousedown 1 sleep 0.1 mouseup 1
+  place_can
   placed_seen() {
     shot placed || return 1
     placed=$(paste -d' ' <("$xwd_pixel" "$before" --rect $(($(wx 512) - 96)) $(($(wy 450) - 96)) \
@@ -1405,8 +1414,12 @@ people_road() {
   grep -aqF "Destroying: Carny 0 (Carny)" "$log" || fail "no \"Carny 0\" at the shutdown"
 }
 
+# A player's session, in a file of its own.
+source "$e2e_dir/session_road.sh"
+
 case $road in
-  nomenuscript | stuckloader | readonlysave | closeday | keyboard | people | screens) "${road}_road" ;;
+  nomenuscript | stuckloader | readonlysave | closeday | keyboard | people | screens | session)
+    "${road}_road" ;;
   sandbox) sandbox_road ;;
   roundtrip) roundtrip_road ;;
   career) career_road ;;

@@ -133,7 +133,8 @@ class MenuGameRunning : public Menu3Base {
     void CreateInspectors();
     // The click on one of the HUD's own controls: 0 when it handed over to another menu.
     int OnControl(int32_t id);
-    void OnPointerDown();
+    // True when the press was a click on the world (it picked).
+    bool OnPointerDown();
     void OnPointerUp();
     // The viewport that shows the world (the first viewport when none draws "World").
     EntViewport* WorldViewport();

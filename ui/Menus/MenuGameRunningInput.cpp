@@ -122,19 +122,20 @@ bool MenuGameRunning::PanelShown() {
     return false;
 }
 
-void MenuGameRunning::OnPointerDown() {
+bool MenuGameRunning::OnPointerDown() {
     buttonDown = true;
     const float x = float(mouseX), y = float(mouseY);
-    if (EnabledCtlAtPoint(x, y)) return;
+    if (EnabledCtlAtPoint(x, y)) return false;
     for (int kind = 0; kind < 3; ++kind)
         if (Menu3Base* inspector = Inspector(kind); inspector && inspector->shown)
-            if (inspector->EnabledCtlAtPoint(x, y)) return;
-    if (holdFlag || chosenType) return;
+            if (inspector->EnabledCtlAtPoint(x, y)) return false;
+    if (holdFlag || chosenType) return false;
     float nx, ny;
     MouseNdc(&nx, &ny);
     DbgPrintf(DBG_GENERAL, "Menu: x:%i  y:%i  nx:%f  ny:%f\n", mouseX, mouseY, double(nx),
               double(ny));
     HudSelect(this, PickAtMouse());
+    return true;
 }
 
 void MenuGameRunning::OnPointerUp() {
@@ -145,6 +146,11 @@ void MenuGameRunning::OnPointerUp() {
 }
 
 int MenuGameRunning::OnMessage(const SlEvent* e) {
+    // A release ends the hold the HUD recorded at its press, whatever screen was up when the
+    // button came up: a right button let go over the pause menu or a report must not leave the
+    // world unclickable when the HUD comes back.
+    if (e && e->type == SL_MOUSE1UP) holdFlag = false;
+    if (e && e->type == SL_MOUSE0UP && !active) buttonDown = false;
     if (!active) return 2;
     if (!e) return 1;
     switch (e->type) {
@@ -191,8 +197,10 @@ int MenuGameRunning::OnMessage(const SlEvent* e) {
             return 1;
         }
         case SL_MOUSE1DOWN: holdFlag = true; return 1;
-        case SL_MOUSE1UP: holdFlag = false; return 1;
-        case SL_MOUSE0DOWN: OnPointerDown(); return 1;
+        case SL_MOUSE1UP: return 1;
+        // The press that picked in the world is the HUD's: a panel it opened with that press
+        // hears neither it nor, as a click, its release.
+        case SL_MOUSE0DOWN: return OnPointerDown() ? 0 : 1;
         case SL_MOUSE0UP: OnPointerUp(); return 1;
         default: return 1;
     }

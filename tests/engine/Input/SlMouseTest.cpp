@@ -54,7 +54,9 @@ TEST_F(SlMouse, UnacquiringLetsTheButtonsGo) {
     EXPECT_EQ(SlMouseAcquire(0), 0);
     Motion(9, 9);
     MouseButton(SDL_BUTTON_LEFT, false);
-    EXPECT_TRUE(Drain().empty()) << "nothing is read while unacquired";
+    // Nothing is read while unacquired; the held button is posted released at the unacquire,
+    // so whoever took its press hears it end.
+    EXPECT_EQ(DrainTypes(), (Events{{6, 0}}));
     EXPECT_EQ(SlMouseAcquire(1), 0);
     MouseButton(SDL_BUTTON_LEFT, true);
     EXPECT_EQ(DrainTypes(), (Events{{7, 0}})) << "the button was let go when unacquired";
