@@ -33,6 +33,11 @@ class PlacementWordsTest : public HudTest {
     void StartCatalogue() {
         StartHud(false);
         if (HasFatalFailure()) return;
+        // The venue opens on its whole grounds: R held brings the view in to a few cells.
+        Key(SDL_SCANCODE_R, true);
+        Step(270);
+        Key(SDL_SCANCODE_R, false);
+        Step();
         if (EntClass* stand = EntClassFind("MenuEquipResource"))
             std::snprintf(stand->name, sizeof stand->name, "~EquipResourceStandIn");
         ASSERT_EQ(EntCreateClass(EcMenuEquipResourceProc, 0, 0), 0);
