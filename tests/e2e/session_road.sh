@@ -134,7 +134,10 @@ session_road() {
   wait_for 120 panel_opened || fail "the patron panel: $panel"
   sample "patron panel: $panel"
 
-  # Saved from the pause menu, left to the main menu, loaded.
+  # Saved from the pause menu, left to the main menu, loaded: the first Escape closes the
+  # patron panel, the next opens the pause menu.
+  key Escape
+  sleep 1
   key Escape
   await_menu "InGameMenu (MenuInGame)"
   key Down Return
@@ -142,8 +145,9 @@ session_road() {
   key Return
   await_editing
   xdotool type --delay 80 "SESSION"
+  sleep 1
+  # Enter at the end of the typed name presses OK.
   key Return
-  click 632 562
   # The pause menu takes the input again, its focus on Save Layout.
   saved() { [ -f "$saves/SESSION.sbx" ]; }
   wait_for 30 saved || fail "no SESSION.sbx after the save"
@@ -161,9 +165,11 @@ session_road() {
   await_menu "MenuGameRunning (MenuGameRunning)" 120
   await_menu "MenuVenueIntro (MenuVenueIntro)"
   key Return
+  zoom_in_fully
   hud=none
   wait_for 30 hud_seen || fail "the loaded HUD: $hud"
-  # The loaded game's camera starts where a new one did: the can where it was placed.
+  # The loaded game's camera starts where a new one did, zoomed in as then: the can where it
+  # was placed.
   xdotool mousemove "$(wx 300)" "$(wy 620)" sleep 0.5 mousedown 3 sleep 0.1 mouseup 3
   sleep 1
   click_opens_panel "$first_x" "$first_y" "after the load and a right click"
