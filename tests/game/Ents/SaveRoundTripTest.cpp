@@ -239,17 +239,20 @@ TEST_F(SaveRoundTrip, HalfADayOfPlaySavedAndLoadedComesBackWhole) {
 // cans, each on its own cell, come back whole from the game's own save and save back whole.
 TEST_F(SaveRoundTrip, AThousandAndOneTrashCansLoadAndSaveBackWhole) {
     ASSERT_EQ(game->attrList->Get(kTrashCan)->attrType, 4) << "not the trash can";
+    // The names go on from whatever the process made before: the last can is found by its own.
+    std::string lastName;
     for (int i = 0; i < 1001; ++i) {
         AttrBase* can = Place(kTrashCan, 0);
         VECTOR3 at = CellCentre(i);
         can->SetPos(&at);
         can->SetYaw(0.0f);
+        lastName = can->GetName();
     }
     ASSERT_TRUE(MtGameSaveSandbox(game, "Cans"));
     ClearScene();
     ASSERT_TRUE(MtGameLoadSandbox(game, "Cans"));
     EXPECT_EQ(CountAttractions(h->root), 1001) << "the load dropped attractions";
-    auto* last = static_cast<AttrBase*>(EntTreeFindName(h->root, "ENT~1000"));
+    auto* last = static_cast<AttrBase*>(EntTreeFindName(h->root, lastName.c_str()));
     ASSERT_NE(last, nullptr);
     EXPECT_NEAR(last->pos.x, CellCentre(1000).x, 1e-4f);
     ASSERT_TRUE(MtGameSaveSandbox(game, "Cans"));
