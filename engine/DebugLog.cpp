@@ -47,14 +47,21 @@ void PlatformLine(uint32_t level, const char* line) {
 }();
 } // namespace
 
+namespace {
+// The line as the log writes it, cut to the log's line length; counted as formatted.
+void FormatLine(char (&text)[2048], const char* format, va_list args) {
+    std::vsnprintf(text, sizeof text, format, args);
+    ++s_formatted;
+}
+} // namespace
+
 void DbgPrintf(uint32_t level, const char* format, ...) {
     if (!s_outputMask || !(level & s_levelMask)) return;
     char text[2048];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    FormatLine(text, format, args);
     va_end(args);
-    ++s_formatted;
     WriteLine(text);
 }
 
@@ -62,9 +69,8 @@ void DbgSay(uint32_t level, const char* format, ...) {
     char text[2048];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    FormatLine(text, format, args);
     va_end(args);
-    ++s_formatted;
     const bool logged = s_outputMask && (level & s_levelMask);
     if (logged) WriteLine(text);
     if (!logged || !(s_outputMask & DBG_OUT_DEBUGGER)) std::fputs(text, stderr);
@@ -74,9 +80,8 @@ void DbgOut(const char* format, ...) {
     char text[2048];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    FormatLine(text, format, args);
     va_end(args);
-    ++s_formatted;
     std::fputs(text, stderr);
 }
 
