@@ -497,12 +497,8 @@ TEST_F(EquipResourceTest, ARideIsChosenAndPlacedByInputAlone) {
     auto* pointer = dynamic_cast<MouseCursor1*>(EntTreeFindType(app.GetRoot(), "MouseCursor1"));
     ASSERT_NE(pointer, nullptr);
     pointer->enabled = 0;
-    // The venue opens on its whole grounds: R held brings the view in, as a player zooms to
-    // place a ride.
-    Key(SDL_SCANCODE_R, true);
-    Step(150);
-    Key(SDL_SCANCODE_R, false);
-    Step(2);
+    ZoomIn(150);
+    Step();
     // The carnival before anything is placed, the world standing still for the frame.
     MtGamePause(game);
     Step(2);

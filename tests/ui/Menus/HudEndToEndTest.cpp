@@ -19,12 +19,7 @@
 
 TEST_F(HudTest, ADayRunsThroughTheHudsControlsOverStandInScreens) {
     StartHud(false);
-    // The venue opens on its whole grounds: R held brings the view in, as a player zooms before
-    // looking at one stand.
-    Key(SDL_SCANCODE_R, true);
-    Step(150);
-    Key(SDL_SCANCODE_R, false);
-    Step();
+    ZoomIn(150);
     AttrBase* stand = PlaceUnder(2, 560, 470);
     ASSERT_NE(stand, nullptr) << "no free ground under (560, 470)";
     hud = OpenHud();

@@ -74,3 +74,10 @@ bool HudTest::ScreenOf(const VECTOR3& p, float* x, float* y) {
     ENTBASE* camera = EntTreeFindName(venue.root, "Camera2");
     return camera && VenueProject(camera, p, x, y);
 }
+
+void HudTest::ZoomIn(int frames) {
+    Key(SDL_SCANCODE_R, true);
+    Step(frames);
+    Key(SDL_SCANCODE_R, false);
+    Step();
+}

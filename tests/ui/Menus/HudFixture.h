@@ -28,6 +28,9 @@ class HudTest : public UiTest {
     AttrBase* PlaceUnder(int type, float x, float y);
     // Where the current camera shows a world point.
     bool ScreenOf(const VECTOR3& p, float* x, float* y);
+    // R held for `frames` frames, then let go: the venue opens on its whole grounds, and a
+    // player zooms in before looking at one attraction.
+    void ZoomIn(int frames);
 
     VenueDriver venue;
     MenuGameRunning* hud = nullptr;

@@ -164,12 +164,8 @@ TEST_F(HudPressRelease, AReleaseTheHudDidNotHearStillEndsItsHold) {
 // HUD's pick, not a press on OK, so its release does not close the panel again.
 TEST_F(HudPressRelease, APanelShownByAPressUnderItsOwnOkStaysOpen) {
     StartHud();
-    // The venue opens on its whole grounds, whose near edge stands above the panel's OK: R held
-    // brings the view in, so ground lies under it.
-    Key(SDL_SCANCODE_R, true);
-    Step(150);
-    Key(SDL_SCANCODE_R, false);
-    Step();
+    // At the widest zoom the grounds' near edge stands above the panel's OK.
+    ZoomIn(150);
     auto* attrPanel = dynamic_cast<MenuInspectAttr*>(hud->Inspector(HUD_KIND_ATTRACTION));
     ASSERT_NE(attrPanel, nullptr);
     Ctl3Base* ok = attrPanel->FindCtl(INSPECT_ATTR_CLOSE);

@@ -33,11 +33,8 @@ class PlacementWordsTest : public HudTest {
     void StartCatalogue() {
         StartHud(false);
         if (HasFatalFailure()) return;
-        // The venue opens on its whole grounds: R held brings the view in to a few cells.
-        Key(SDL_SCANCODE_R, true);
-        Step(270);
-        Key(SDL_SCANCODE_R, false);
-        Step();
+        // In to a few cells, so the booth's taken cells are large enough to count.
+        ZoomIn(270);
         if (EntClass* stand = EntClassFind("MenuEquipResource"))
             std::snprintf(stand->name, sizeof stand->name, "~EquipResourceStandIn");
         ASSERT_EQ(EntCreateClass(EcMenuEquipResourceProc, 0, 0), 0);
