@@ -414,6 +414,16 @@ day_to_its_end() {
   echo "screen: MenuEndOfDay (MenuEndOfDay) ($((SECONDS - started_at)) s)"
 }
 
+# From the pause menu, just asked for: "Save Layout" opens the sandbox's own dialog, and Enter
+# puts its name field in editing.
+open_save_layout() {
+  await_menu "InGameMenu (MenuInGame)"
+  key Down Return
+  await_menu "MenuSandboxSave (MenuSandboxSave)"
+  key Return
+  await_editing
+}
+
 # From the HUD: the catalogue's first row (a trash can) chosen and placed at the menu point
 # 512, 450.
 place_can() {
@@ -682,11 +692,7 @@ roundtrip_road() {
 
   # Saved again from the pause menu's "Save Layout": in a sandbox, the sandbox's own dialog.
   key Escape
-  await_menu "InGameMenu (MenuInGame)"
-  key Down Return
-  await_menu "MenuSandboxSave (MenuSandboxSave)"
-  key Return
-  await_editing
+  open_save_layout
   xdotool type --delay 80 "E2E2"
   wait_for 30 name_shown 420 440 || fail "the field does not show \"E2E2\""
   key Return

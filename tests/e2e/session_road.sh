@@ -139,11 +139,7 @@ session_road() {
   key Escape
   sleep 1
   key Escape
-  await_menu "InGameMenu (MenuInGame)"
-  key Down Return
-  await_menu "MenuSandboxSave (MenuSandboxSave)"
-  key Return
-  await_editing
+  open_save_layout
   xdotool type --delay 80 "SESSION"
   sleep 1
   # Enter at the end of the typed name presses OK.
