@@ -1,0 +1,135 @@
+// The patrons' and carnies' rules at their thresholds, on the day harness's frame: at each one and
+// a step either side, and which way a ride's rating moves its rider's happiness.
+#include "game/AttrInfo.h"
+#include "game/Ents/AttrPlace.h"
+#include "game/RouteWalk.h"
+#include "tests/game/Ents/CarnyWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+enum { kHammer = 14, kBooth = 23 }; // a ride seating 12, the ticket seller
+
+struct RuleWorld : CarnyWorld {
+    explicit RuleWorld(uint32_t seed) : CarnyWorld(seed) {
+        w.OpenDay();
+        w.gen->max = 0; // only the test's patrons
+    }
+    AttrBase* Place(int type, int cx, int cz) {
+        return AttrPlace(w.game, w.grid, w.h->first, w.game->attrList->Get(type), type, cx, cz, 0);
+    }
+    // A patron a few cells from the attraction, walking to its entry as a chosen one does.
+    Rube1* WalkingTo(AttrBase* a, int tickets) {
+        VECTOR3 entry;
+        AttrBaseEntryPoint(a, &entry);
+        Rube1* p = w.AddPatron(entry.x - 6.0f, entry.z - 6.0f);
+        p->tickets = tickets;
+        EXPECT_GT(RouteWalkTo(p->Grid(), p->route, p->pos, entry.x, entry.z), 0);
+        EXPECT_TRUE(p->EnterWalkTo(a));
+        return p;
+    }
+};
+} // namespace
+
+TEST(PatronThresholds, MoneyEqualToTheTicketPriceKeepsAPatronWhoNeedsTickets) {
+    RuleWorld rw(41);
+    ASSERT_NE(rw.Place(kBooth, 20, 20), nullptr);
+    ASSERT_NE(rw.Place(kHammer, 40, 20), nullptr);
+    const int32_t price = rw.w.game->ticketCost;
+    for (int32_t money : {price - 1, price, price + 1}) {
+        Rube1* p = rw.w.AddPatron(rw.Cell(30, 40).x, rw.Cell(30, 40).z);
+        p->money = money;
+        p->tickets = 0;
+        p->EnterChoose(); // fewer than 2 tickets: the ticket need is full
+        rw.w.h->Frame();
+        const bool goesHome = p->done || p->state == RUBE_LEAVE;
+        EXPECT_EQ(goesHome, money < price) << "money " << money << ", a ticket costs " << price;
+    }
+}
+
+TEST(PatronThresholds, TicketsEqualToTheRidesPriceLetAPatronJoinItsLine) {
+    RuleWorld rw(42);
+    AttrBase* ride = rw.Place(kHammer, 40, 40);
+    ASSERT_NE(ride, nullptr);
+    const int32_t price = ride->ticketPrice;
+    ASSERT_GT(price, 1);
+    for (int32_t tickets : {price - 1, price, price + 1}) {
+        Rube1* p = rw.WalkingTo(ride, tickets);
+        for (int i = 0; i < 400 && p->state == RUBE_WALK_TO; ++i)
+            rw.w.h->Frame();
+        ASSERT_NE(p->state, RUBE_WALK_TO) << "the walk to the ride never ended";
+        EXPECT_EQ(p->state == RUBE_CHOOSE, tickets < price)
+            << tickets << " tickets for a price of " << price;
+        EXPECT_EQ(p->state == RUBE_IN_LINE || p->state == RUBE_INSIDE, tickets >= price);
+    }
+}
+
+TEST(CarnyThresholds, ACarnyRepairsARideJustShortOfWornOutButNeverWalksToOneBrokenForGood) {
+    RuleWorld rw(43);
+    AttrBase* ride = rw.Place(kHammer, 50, 50);
+    ASSERT_NE(ride, nullptr);
+    AttrBaseSetClosed(ride, true);
+    ride->repairMe = 1; // asked for repair in its panel
+    ride->repair = std::nextafter(1.0f, 0.0f);
+    Carny* c = rw.AddCarny(rw.Cell(30, 30).x, rw.Cell(30, 30).z);
+    rw.w.h->Frame(); // an idle carny decides on its first frame
+    EXPECT_EQ(c->task, CARNY_WALK);
+    EXPECT_EQ(c->target.Get(), ride) << "worn just short of 1.0 is still repaired";
+
+    ride->RideBreak(); // worn out: broken for good
+    c->EnterIdle();
+    for (int i = 0; i < 40; ++i) {
+        rw.w.h->Frame();
+        ASSERT_NE(c->target.Get(), ride) << "a carny walks to a ride broken for good";
+    }
+}
+
+// The rating r of a ride is shown by the rider's icon (18 for r above 0.8 down to 22 for 0.2 and
+// below); with hapAttrFact 1 the rider's happiness moves by +r from one half up, else by -r.
+TEST(PatronRatings, APoorRatingNeverPleasesAndAGoodOneNeverDispleases) {
+    RuleWorld rw(44);
+    GameVals& v = rw.w.game->gameVals;
+    v.hapAttrFact = 1.0f;
+    v.hapNoAttr = v.hapAttrOOS = v.hapQueueFull = v.hapBootedQueue = v.hapRideAborted = 0.0f;
+    v.hapMaxDesire = v.hapExtraTickets = 0.0f;
+    AttrBase* ride = rw.Place(kHammer, 40, 40);
+    ASSERT_NE(ride, nullptr);
+    const int seats = ride->info->capacity;
+    std::map<int, int> seen; // icons
+    // Priced far above its worth (rated near 0), then free (rated near 1).
+    for (int32_t price : {100, 0}) {
+        ride->ticketPrice = price;
+        std::map<Rube1*, float> inside; // happiness on going in
+        std::set<Rube1*> rated;
+        std::vector<Rube1*> riders;
+        for (int i = 0; i < seats; ++i)
+            riders.push_back(rw.WalkingTo(ride, price));
+        for (int frame = 0; frame < 4000 && (int)rated.size() < seats; ++frame) {
+            rw.w.h->Frame();
+            for (Rube1* p : riders) {
+                if (rated.count(p)) continue; // a rider may go home once rated
+                if (p->state == RUBE_INSIDE) inside.emplace(p, p->happiness);
+                if (p->state == RUBE_INSIDE || !inside.count(p)) continue;
+                rated.insert(p);
+                const float moved = p->happiness - inside[p];
+                const int icon = p->icon.cell;
+                ++seen[icon];
+                SCOPED_TRACE(testing::Message() << "price " << price << ", icon " << icon);
+                if (icon >= 21) {
+                    EXPECT_LE(moved, 0.0f) << "a poor rating pleased its rider";
+                } else if (icon <= 19) {
+                    EXPECT_GT(moved, 0.0f) << "a good rating displeased its rider";
+                }
+                EXPECT_TRUE(moved >= 0.5f || (moved <= 0.0f && moved > -0.5f)) << moved;
+            }
+        }
+        ASSERT_EQ((int)rated.size(), seats) << "the ride did not unload every rider";
+    }
+    EXPECT_GT(seen[21] + seen[22], 0) << "no poor rating was drawn";
+    EXPECT_GT(seen[18] + seen[19], 0) << "no good rating was drawn";
+}
