@@ -1,9 +1,7 @@
 // The patrons' and carnies' rules at their thresholds, on the day harness's frame: at each one and
 // a step either side, and which way a ride's rating moves its rider's happiness.
 #include "game/AttrInfo.h"
-#include "game/Ents/AttrPlace.h"
-#include "game/RouteWalk.h"
-#include "tests/game/Ents/CarnyWorld.h"
+#include "tests/game/Ents/RuleWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -12,34 +10,10 @@
 #include <set>
 #include <vector>
 
-namespace {
-enum { kHammer = 14, kBooth = 23 }; // a ride seating 12, the ticket seller
-
-struct RuleWorld : CarnyWorld {
-    explicit RuleWorld(uint32_t seed) : CarnyWorld(seed) {
-        w.OpenDay();
-        w.gen->max = 0; // only the test's patrons
-    }
-    AttrBase* Place(int type, int cx, int cz) {
-        return AttrPlace(w.game, w.grid, w.h->first, w.game->attrList->Get(type), type, cx, cz, 0);
-    }
-    // A patron a few cells from the attraction, walking to its entry as a chosen one does.
-    Rube1* WalkingTo(AttrBase* a, int tickets) {
-        VECTOR3 entry;
-        AttrBaseEntryPoint(a, &entry);
-        Rube1* p = w.AddPatron(entry.x - 6.0f, entry.z - 6.0f);
-        p->tickets = tickets;
-        EXPECT_GT(RouteWalkTo(p->Grid(), p->route, p->pos, entry.x, entry.z), 0);
-        EXPECT_TRUE(p->EnterWalkTo(a));
-        return p;
-    }
-};
-} // namespace
-
 TEST(PatronThresholds, MoneyEqualToTheTicketPriceKeepsAPatronWhoNeedsTickets) {
     RuleWorld rw(41);
-    ASSERT_NE(rw.Place(kBooth, 20, 20), nullptr);
-    ASSERT_NE(rw.Place(kHammer, 40, 20), nullptr);
+    ASSERT_NE(rw.Place(kRuleBooth, 20, 20), nullptr);
+    ASSERT_NE(rw.Place(kRuleHammer, 40, 20), nullptr);
     const int32_t price = rw.w.game->ticketCost;
     for (int32_t money : {price - 1, price, price + 1}) {
         Rube1* p = rw.w.AddPatron(rw.Cell(30, 40).x, rw.Cell(30, 40).z);
@@ -54,15 +28,13 @@ TEST(PatronThresholds, MoneyEqualToTheTicketPriceKeepsAPatronWhoNeedsTickets) {
 
 TEST(PatronThresholds, TicketsEqualToTheRidesPriceLetAPatronJoinItsLine) {
     RuleWorld rw(42);
-    AttrBase* ride = rw.Place(kHammer, 40, 40);
+    AttrBase* ride = rw.Place(kRuleHammer, 40, 40);
     ASSERT_NE(ride, nullptr);
     const int32_t price = ride->ticketPrice;
     ASSERT_GT(price, 1);
     for (int32_t tickets : {price - 1, price, price + 1}) {
         Rube1* p = rw.WalkingTo(ride, tickets);
-        for (int i = 0; i < 400 && p->state == RUBE_WALK_TO; ++i)
-            rw.w.h->Frame();
-        ASSERT_NE(p->state, RUBE_WALK_TO) << "the walk to the ride never ended";
+        ASSERT_TRUE(rw.While(p, RUBE_WALK_TO)) << "the walk to the ride never ended";
         EXPECT_EQ(p->state == RUBE_CHOOSE, tickets < price)
             << tickets << " tickets for a price of " << price;
         EXPECT_EQ(p->state == RUBE_IN_LINE || p->state == RUBE_INSIDE, tickets >= price);
@@ -71,7 +43,7 @@ TEST(PatronThresholds, TicketsEqualToTheRidesPriceLetAPatronJoinItsLine) {
 
 TEST(CarnyThresholds, ACarnyRepairsARideJustShortOfWornOutButNeverWalksToOneBrokenForGood) {
     RuleWorld rw(43);
-    AttrBase* ride = rw.Place(kHammer, 50, 50);
+    AttrBase* ride = rw.Place(kRuleHammer, 50, 50);
     ASSERT_NE(ride, nullptr);
     AttrBaseSetClosed(ride, true);
     ride->repairMe = 1; // asked for repair in its panel
@@ -97,7 +69,7 @@ TEST(PatronRatings, APoorRatingNeverPleasesAndAGoodOneNeverDispleases) {
     v.hapAttrFact = 1.0f;
     v.hapNoAttr = v.hapAttrOOS = v.hapQueueFull = v.hapBootedQueue = v.hapRideAborted = 0.0f;
     v.hapMaxDesire = v.hapExtraTickets = 0.0f;
-    AttrBase* ride = rw.Place(kHammer, 40, 40);
+    AttrBase* ride = rw.Place(kRuleHammer, 40, 40);
     ASSERT_NE(ride, nullptr);
     const int seats = ride->info->capacity;
     std::map<int, int> seen; // icons
