@@ -1,6 +1,6 @@
-// Every line of what the menus use of the simulation and the world resolves to its owner: each
-// check names the symbol or field (so a rename fails to compile), and the table and the checks
-// must cover each other.
+// Every line of what the menus use of the simulation and the world resolves to its owner, at
+// compile time: each check names the symbols or fields of its line, and the table and the checks
+// cover each other. Then the two operations whose behaviour the menus rely on.
 #include "tests/ui/MenuServices.h"
 
 #include "engine/GameApp/GameApp.h"
@@ -8,143 +8,129 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
-#include <set>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
-template <class T>
-bool Has(T pointer) {
-    return pointer != nullptr;
+// A line of the table and the declarations it names: naming them here makes a rename fail to
+// compile, so nothing of them is left to check when the test runs.
+template <auto... declarations>
+consteval std::string_view Checked(std::string_view line) {
+    return line;
 }
 
-const std::map<std::string, std::function<bool()>>& Checks() {
-    static const std::map<std::string, std::function<bool()>> checks = {
-        {"GameGrid",
-         [] {
-             return Has(&GameGridCore::originX) && Has(&GameGridCore::originZ) &&
-                    Has(&GameGridCore::tileWidth) && Has(&GameGridCore::tileHeight) &&
-                    Has(&GameGridCore::cols) && Has(&GameGridCore::rows) &&
-                    Has(&GameGridCore::cells) && Has(&GameGridCore::showAll) &&
-                    Has(&GameGridCore::cursorX) && Has(&GameGridCore::cursorZ) &&
-                    Has(&GameGridCore::footWidth) && Has(&GameGridCore::footHeight) &&
-                    Has(&GameGridCore::showFootprint);
-         }},
-        {"GameGridPick", [] { return Has(&GameGridPick); }},
-        {"GameGridWorldToCell", [] { return Has(&GameGridWorldToCell); }},
-        {"GameGridRectFree", [] { return Has(&GameGridRectFree); }},
-        {"GameGridMarkRect", [] { return Has(&GameGridMarkRect); }},
-        {"AttrBase",
-         [] {
-             return Has(&AttrBase::info) && Has(&AttrBase::type) && Has(&AttrBase::closed) &&
-                    Has(&AttrBase::repairMe) && Has(&AttrBase::broken) && Has(&AttrBase::repair) &&
-                    Has(&AttrBase::agl) && Has(&AttrBase::ticketPrice) &&
-                    Has(&AttrBase::highlighted) && Has(&AttrBase::seats);
-         }},
-        {"AttrBaseValue", [] { return Has(&AttrBaseValue); }},
-        {"AttrBaseSetClosed", [] { return Has(&AttrBaseSetClosed); }},
-        {"AttrBaseQueueCount", [] { return Has(&AttrBaseQueueCount); }},
-        {"AttrBaseRiderCount", [] { return Has(&AttrBaseRiderCount); }},
-        {"AttrBaseGetModel", [] { return Has(&AttrBaseRideCamCount); }},
-        {"AttrInfo", [] { return sizeof(AttrInfo) > 0; }},
-        {"AttrInfoList::Get", [] { return Has(&AttrInfoList::Get); }},
-        {"AttrInfoList::IndexOf", [] { return Has(&AttrInfoList::IndexOf); }},
-        {"MtGame",
-         [] {
-             return Has(&MtGame::cash) && Has(&Career::cash) && Has(&MtGame::onDeposit) &&
-                    Has(&MtGame::mode) && Has(&MtGame::showHourlyReport) &&
-                    Has(&MtGame::gameTime) && Has(&MtGame::dayOver) &&
-                    Has(&MtGame::chargeCostsPending) && Has(&MtGame::career) &&
-                    Has(&MtGame::gameVals) && Has(&MtGame::prefs) && Has(&MtGame::ticketCost) &&
-                    Has(&MtGame::marketingFlags) && Has(&MtGame::freeTicketPromo) &&
-                    Has(&MtGame::freeTickets) && Has(&MtGame::venueId) && Has(&MtGame::venueList) &&
-                    Has(&MtGame::venue) && Has(&MtGame::scriptPath);
-         }},
-        {"resume", [] { return Has(&MtGame::RestoreClockSpeed); }},
-        {"MtGameSetTimerScale", [] { return Has(&MtGameSetTimerScale); }},
-        {"MtGameRankName", [] { return Has(&MtGameRankName); }},
-        {"MtGamePause", [] { return Has(&MtGamePause); }},
-        {"MtGameNextDay", [] { return Has(&MtGameNextDay); }},
-        {"MtGameStartDay", [] { return Has(&MtGameStartDay); }},
-        {"MtGameEndOfDay", [] { return Has(&MtGameEndOfDay); }},
-        {"MtGameSumAttrValue", [] { return Has(&MtGameSumAttrValue); }},
-        {"MtGameSetDifficulty", [] { return Has(&MtGameSetDifficulty); }},
-        {"MtGameSetVenue", [] { return Has(&MtGameSetVenue); }},
-        {"MtGameApplyPrefs", [] { return Has(&MtGameApplyPrefs); }},
-        {"MtGameLoadPrefs", [] { return Has(&MtGameLoadPrefs); }},
-        {"MtGameNewGame", [] { return Has(&MtGameNewGame); }},
-        {"MtGameHireCarny", [] { return Has(&MtGameHireCarny); }},
-        {"money", [] { return Has(&MoneyCharge) && Has(&MoneyAdd); }},
-        {"MtGameCareerExists", [] { return Has(&MtGameCareerExists); }},
-        {"MtGameSaveCareer", [] { return Has(&MtGameSaveCareer); }},
-        {"MtGameLoadCareer", [] { return Has(&MtGameLoadCareer); }},
-        {"MtGameDeleteCareer", [] { return Has(&MtGameDeleteCareer); }},
-        {"MtGameCareerPath", [] { return Has(&MtGameCareerPath); }},
-        {"MtGameSandboxPath", [] { return Has(&MtGameSandboxPath); }},
-        {"MtGameSaveSandbox", [] { return Has(&MtGameSaveSandbox); }},
-        {"MtGameLoadSandbox", [] { return Has(&MtGameLoadSandbox); }},
-        {"MtGameDeleteSandbox", [] { return Has(&MtGameDeleteSandbox); }},
-        {"MtGameSandboxExists", [] { return Has(&MtGameSandboxExists); }},
-        {"MtGameSaveLayout", [] { return Has(&MtGameSaveLayout); }},
-        {"MtGameLoadLayout", [] { return Has(&MtGameLoadLayout); }},
-        {"MtGameDeleteLayout", [] { return Has(&MtGameDeleteLayout); }},
-        {"MtGameLayoutExists", [] { return Has(&MtGameLayoutExists); }},
-        {"Career",
-         [] {
-             return Has(&Career::name) && Has(&Career::cash) && Has(&Career::venueUnlock) &&
-                    Has(&Career::difficulty);
-         }},
-        {"Career::Reset", [] { return Has(&Career::Reset); }},
-        {"GameVals", [] { return sizeof(GameVals) > 0; }},
-        {"GameVals::GetTier", [] { return Has(&GameVals::GetTier); }},
-        {"VenueInfo", [] { return sizeof(VenueInfo) > 0; }},
-        {"VenueInfoList::Get", [] { return Has(&VenueInfoList::Get); }},
-        {"Prefs", [] { return sizeof(Prefs) > 0; }},
-        {"Carny", [] { return Has(&Carny::highlighted); }},
-        {"CarnyStatusText", [] { return Has(&CarnyStatusText); }},
-        {"Rube1",
-         [] {
-             return Has(&Rube1::highlighted) && Has(&Rube1::state) && Has(&Rube1::target) &&
-                    Has(&Rube1::tickets) && Has(&Rube1::money);
-         }},
-        {"RubeChooseNeed", [] { return Has(&RubeChooseNeed); }},
-        {"patron flags", [] { return Has(&Rube1::GetClassFlags) && Has(&Rube1::SetClassFlags); }},
-        {"path drawing", [] { return Has(&g_rubeDrawPaths); }},
-        {"fly-up flags",
-         [] { return Has(&IconFlyup::GetClassFlags) && Has(&IconFlyup::SetClassFlags); }},
-        {"MtPowerGrid",
-         [] { return Has(&MtPowerGrid::supplyTotal) && Has(&MtPowerGrid::demandTotal); }},
-        {"RubeGen", [] { return Has(&RubeGen::present); }},
-        {"CameraVantorFocusEnt", [] { return Has(&CameraVantorFocusEnt); }},
-        {"CameraVantorFlyTo", [] { return Has(&CameraVantorGetFlyTo); }},
-        {"camera links",
-         [] {
-             return Has(&EntViewport::camera) && Has(&CameraSetCurrent) && Has(&CameraGetCurrent);
-         }},
-        {"CameraAttach", [] { return Has(&CameraAttachSetMatrix); }},
-        {"MusicSetVolume", [] { return Has(&MusicSetVolume); }},
-        {"MusicPlayByName", [] { return Has(&MusicPlayByName); }},
-        {"EntGetRoot", [] { return Has(&EntGetRoot); }},
-        {"ParticleSysAcquire", [] { return Has(&ParticleSysAcquire); }},
-        {"GameApp::ClearScene", [] { return Has(&GameApp::ClearScene); }},
-    };
-    return checks;
+constexpr std::string_view kChecked[] = {
+    Checked<&GameGridCore::originX, &GameGridCore::originZ, &GameGridCore::tileWidth,
+            &GameGridCore::tileHeight, &GameGridCore::cols, &GameGridCore::rows,
+            &GameGridCore::cells, &GameGridCore::showAll, &GameGridCore::cursorX,
+            &GameGridCore::cursorZ, &GameGridCore::footWidth, &GameGridCore::footHeight,
+            &GameGridCore::showFootprint>("GameGrid"),
+    Checked<&GameGridPick>("GameGridPick"),
+    Checked<&GameGridWorldToCell>("GameGridWorldToCell"),
+    Checked<&GameGridRectFree>("GameGridRectFree"),
+    Checked<&GameGridMarkRect>("GameGridMarkRect"),
+    Checked<&AttrBase::info, &AttrBase::type, &AttrBase::closed, &AttrBase::repairMe,
+            &AttrBase::broken, &AttrBase::repair, &AttrBase::agl, &AttrBase::ticketPrice,
+            &AttrBase::highlighted, &AttrBase::seats>("AttrBase"),
+    Checked<&AttrBaseValue>("AttrBaseValue"),
+    Checked<&AttrBaseSetClosed>("AttrBaseSetClosed"),
+    Checked<&AttrBaseQueueCount>("AttrBaseQueueCount"),
+    Checked<&AttrBaseRiderCount>("AttrBaseRiderCount"),
+    Checked<&AttrBaseRideCamCount>("AttrBaseGetModel"),
+    Checked<sizeof(AttrInfo)>("AttrInfo"),
+    Checked<&AttrInfoList::Get>("AttrInfoList::Get"),
+    Checked<&AttrInfoList::IndexOf>("AttrInfoList::IndexOf"),
+    Checked<&MtGame::cash, &Career::cash, &MtGame::onDeposit, &MtGame::mode,
+            &MtGame::showHourlyReport, &MtGame::gameTime, &MtGame::dayOver,
+            &MtGame::chargeCostsPending, &MtGame::career, &MtGame::gameVals, &MtGame::prefs,
+            &MtGame::ticketCost, &MtGame::marketingFlags, &MtGame::freeTicketPromo,
+            &MtGame::freeTickets, &MtGame::venueId, &MtGame::venueList, &MtGame::venue,
+            &MtGame::scriptPath>("MtGame"),
+    Checked<&MtGame::RestoreClockSpeed>("resume"),
+    Checked<&MtGameSetTimerScale>("MtGameSetTimerScale"),
+    Checked<&MtGameRankName>("MtGameRankName"),
+    Checked<&MtGamePause>("MtGamePause"),
+    Checked<&MtGameNextDay>("MtGameNextDay"),
+    Checked<&MtGameStartDay>("MtGameStartDay"),
+    Checked<&MtGameEndOfDay>("MtGameEndOfDay"),
+    Checked<&MtGameSumAttrValue>("MtGameSumAttrValue"),
+    Checked<&MtGameSetDifficulty>("MtGameSetDifficulty"),
+    Checked<&MtGameSetVenue>("MtGameSetVenue"),
+    Checked<&MtGameApplyPrefs>("MtGameApplyPrefs"),
+    Checked<&MtGameLoadPrefs>("MtGameLoadPrefs"),
+    Checked<&MtGameNewGame>("MtGameNewGame"),
+    Checked<&MtGameHireCarny>("MtGameHireCarny"),
+    Checked<&MoneyCharge, &MoneyAdd>("money"),
+    Checked<&MtGameCareerExists>("MtGameCareerExists"),
+    Checked<&MtGameSaveCareer>("MtGameSaveCareer"),
+    Checked<&MtGameLoadCareer>("MtGameLoadCareer"),
+    Checked<&MtGameDeleteCareer>("MtGameDeleteCareer"),
+    Checked<&MtGameCareerPath>("MtGameCareerPath"),
+    Checked<&MtGameSandboxPath>("MtGameSandboxPath"),
+    Checked<&MtGameSaveSandbox>("MtGameSaveSandbox"),
+    Checked<&MtGameLoadSandbox>("MtGameLoadSandbox"),
+    Checked<&MtGameDeleteSandbox>("MtGameDeleteSandbox"),
+    Checked<&MtGameSandboxExists>("MtGameSandboxExists"),
+    Checked<&MtGameSaveLayout>("MtGameSaveLayout"),
+    Checked<&MtGameLoadLayout>("MtGameLoadLayout"),
+    Checked<&MtGameDeleteLayout>("MtGameDeleteLayout"),
+    Checked<&MtGameLayoutExists>("MtGameLayoutExists"),
+    Checked<&Career::name, &Career::cash, &Career::venueUnlock, &Career::difficulty>("Career"),
+    Checked<&Career::Reset>("Career::Reset"),
+    Checked<sizeof(GameVals)>("GameVals"),
+    Checked<&GameVals::GetTier>("GameVals::GetTier"),
+    Checked<sizeof(VenueInfo)>("VenueInfo"),
+    Checked<&VenueInfoList::Get>("VenueInfoList::Get"),
+    Checked<sizeof(Prefs)>("Prefs"),
+    Checked<&Carny::highlighted>("Carny"),
+    Checked<&CarnyStatusText>("CarnyStatusText"),
+    Checked<&Rube1::highlighted, &Rube1::state, &Rube1::target, &Rube1::tickets, &Rube1::money>(
+        "Rube1"),
+    Checked<&RubeChooseNeed>("RubeChooseNeed"),
+    Checked<&Rube1::GetClassFlags, &Rube1::SetClassFlags>("patron flags"),
+    Checked<&g_rubeDrawPaths>("path drawing"),
+    Checked<&IconFlyup::GetClassFlags, &IconFlyup::SetClassFlags>("fly-up flags"),
+    Checked<&MtPowerGrid::supplyTotal, &MtPowerGrid::demandTotal>("MtPowerGrid"),
+    Checked<&RubeGen::present>("RubeGen"),
+    Checked<&CameraVantorFocusEnt>("CameraVantorFocusEnt"),
+    Checked<&CameraVantorGetFlyTo>("CameraVantorFlyTo"),
+    Checked<&EntViewport::camera, &CameraSetCurrent, &CameraGetCurrent>("camera links"),
+    Checked<&CameraAttachSetMatrix>("CameraAttach"),
+    Checked<&MusicSetVolume>("MusicSetVolume"),
+    Checked<&MusicPlayByName>("MusicPlayByName"),
+    Checked<&EntGetRoot>("EntGetRoot"),
+    Checked<&ParticleSysAcquire>("ParticleSysAcquire"),
+    Checked<&GameApp::ClearScene>("GameApp::ClearScene"),
+};
+
+template <size_t N>
+consteval bool Holds(const std::string_view (&lines)[N], std::string_view line) {
+    for (std::string_view l : lines)
+        if (l == line) return true;
+    return false;
 }
 
-TEST(MenuServices, EveryLineResolvesToItsOwner) {
-    std::set<std::string> lines;
-    for (const MenuServiceLine& s : kMenuServices) {
-        EXPECT_TRUE(lines.insert(s.line).second) << s.line << " is listed twice";
-        EXPECT_NE(std::string(s.owner), "") << s.line << " names no owner";
-        auto check = Checks().find(s.line);
-        ASSERT_NE(check, Checks().end()) << s.line << " has no check";
-        EXPECT_TRUE(check->second()) << s.line;
+consteval bool EveryLineChecked() {
+    for (const MenuServiceLine& s : kMenuServices)
+        if (!Holds(kChecked, s.line) || std::string_view(s.owner).empty()) return false;
+    return true;
+}
+
+consteval bool EveryCheckListedOnce() {
+    for (size_t i = 0; i < std::size(kChecked); ++i) {
+        int listed = 0;
+        for (const MenuServiceLine& s : kMenuServices)
+            listed += kChecked[i] == s.line;
+        if (listed != 1) return false;
     }
-    for (const auto& [line, check] : Checks())
-        EXPECT_TRUE(lines.count(line)) << line << " is checked but missing from the table";
+    return std::size(kChecked) == std::size(kMenuServices);
 }
+
+static_assert(EveryLineChecked(), "a line of kMenuServices has no check here, or names no owner");
+static_assert(EveryCheckListedOnce(),
+              "a check here is missing from kMenuServices, or listed twice");
 
 // The clock speeds the game object asks for.
 class SpeedHost : public MtGameHost {
