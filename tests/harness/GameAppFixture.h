@@ -28,7 +28,7 @@ class GameDouble : public TestEnt {
     int OnMessage(const SlEvent* event) override;
     int Update(float seconds) override;
     // The menu root's double clears the screen and sets the menus' 1024 x 768 projection
-    // before its children draw, as the real menu root will.
+    // before its children draw: nothing else in the doubles' tree clears between frames.
     int DrawPre() override;
     int32_t width = 0, height = 0;
     bool screenProjection = false;

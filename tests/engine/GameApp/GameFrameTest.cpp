@@ -1,5 +1,5 @@
 // The game's frame, its drawing, the small operations and the shutdown, traced through doubles
-// of the classes not built yet and of the editor.
+// of the game object, the menu root, the cursor and the editor that note what they hear.
 #include "tests/harness/GameAppFixture.h"
 
 #include "I3d/Device.h"

@@ -85,7 +85,8 @@ TEST_F(GameAppTest, WithEveryClassTheRootTreeHasItsTenNodesSetUpAndStarted) {
     EXPECT_EQ(Children(root).size(), 5u);
 }
 
-// Classes not built yet: their nodes and what hangs below them are left out, each with a line.
+// Classes the start-up script leaves unregistered: their nodes and what hangs below them are left
+// out, each with a line.
 TEST_F(GameAppTest, AClassThatIsNotRegisteredLeavesItsNodesOutWithALogLine) {
     // Every class but the game object's and the menu root's.
     WriteStartup("EcMtGame = nil\nEcMenuRoot = nil\n" + std::string(kRegisterAll));

@@ -49,7 +49,7 @@ void FakePatron::PatronSit(AttrBase*, int seatIndex, const Mat4* matrix) {
 namespace {
 class NullEnt : public ENTBASE {};
 
-// Records the spawn-delay changes; announces its removal as the real generator will.
+// The generator the attractions find by type; it announces its removal as the real one does.
 class GenStandIn : public ENTBASE {
   public:
     const char* GetTypeName() override { return "RubeGen"; }

@@ -33,7 +33,7 @@ class HudScreenDouble : public Menu3Base {
     int Create(EntNode* node) override;
     int Update(float seconds) override;
     void SetOpenArgs(const MenuOpenArgs& args) override;
-    // Goes as the real screen will: destroyed, its caller made active again.
+    // Goes as the real screens go: destroyed, its caller made active again.
     void Close();
     EntRef caller;
 };
