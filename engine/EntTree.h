@@ -187,7 +187,6 @@ void EntTreeNotifyRemoved(ENTBASE* root, ENTBASE* gone);
 // a child walk answering 0 ends the whole walk with 0; else 1.
 struct SlEvent;
 intptr_t EntTreeSendMessage(ENTBASE* entity, const SlEvent* event);
-intptr_t EntTreeMessage(ENTBASE* entity, const SlEvent* event); // the same walk
 
 // The class procedure of every node below (and of) node: an answer other than 1 is returned
 // without descending; children's answers are ignored; 1. Marked nodes are skipped (0).

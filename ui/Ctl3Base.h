@@ -134,7 +134,6 @@ bool Ctl3PointerAt(float* x, float* y);
 // control takes the hover a move would have given it (the focus, state 1 from 0), and true. False,
 // changing nothing, when the pointer is elsewhere or not known.
 bool Ctl3HoverAtPress(Ctl3Base* control);
-Font* Ctl3DebugFont();
 
 // ---- the interface's sounds and rumble ----
 enum { CTL3_SOUND_COUNT = 5, CTL3_SOUND_NAVIGATE = 3 };
