@@ -7,33 +7,37 @@
 // its file from empty and writes it whole over the old one: false when it could not be written,
 // and then the old file is as it was.
 //
-// ---- call flows: the calls in order, each with the file it lives in ----
+// ---- call flows: the calls in order (indented: made by the call above), with their files ----
 // Save (a sandbox, from the pause menu's Save; a career's game saves a layout the same way
 // through MenuLayoutSave::Write and MtGameSaveLayout):
-//   MenuInGame::OnMessage         ui/Menus/MenuInGame.cpp (opens "MenuSandboxSave")
-//   MenuSaveDialog::Ok            ui/Menus/MenuSaveDialog.cpp (the name, the overwrite question)
-//   MenuSaveDialog::Save          ui/Menus/MenuSaveDialog.cpp (its next Update)
-//   MenuSandboxSave::Write        ui/Menus/MenuSandboxSave.cpp
-//   MtGameSaveSandbox             game/MtGameSave.cpp
-//   MtGameCheckSaveName           game/MtGameSavePaths.cpp
-//   IniSetProfileFileEmpty        engine/IniWriter.cpp
-//   MtGameWriteCash               game/MtGameSave.cpp
-//   MtGameSaveEntities            game/MtGameSave.cpp
-//   EntSaveEntities               engine/EntIniLoader.cpp (each stamped entity's SaveVars)
-//   IniClearProfileFile           engine/IniWriter.cpp (the whole file, over the old one)
+//   MenuInGame::OnMessage             ui/Menus/MenuInGame.cpp (opens "MenuSandboxSave")
+//   MenuSaveDialog::Ok                ui/Menus/MenuSaveDialog.cpp (the name; asks to overwrite)
+//   MenuSaveDialog::Update            ui/Menus/MenuSaveDialog.cpp (the next frame's)
+//     MenuSaveDialog::Save            ui/Menus/MenuSaveDialog.cpp
+//       MenuSandboxSave::Write        ui/Menus/MenuSandboxSave.cpp
+//         MtGameSaveSandbox           game/MtGameSave.cpp
+//           MtGameCheckSaveName       game/MtGameSavePaths.cpp
+//           WriteGameFile             game/MtGameSave.cpp
+//             IniSetProfileFileEmpty  engine/IniWriter.cpp
+//             MtGameWriteCash         game/MtGameSave.cpp
+//             MtGameSaveEntities      game/MtGameSave.cpp
+//               EntSaveEntities       engine/EntIniLoader.cpp (each saved entity's SaveVars)
+//             WrittenWhole            game/MtGameSave.cpp
+//               IniClearProfileFile   engine/IniWriter.cpp (the whole file, over the old one)
 // Load (a sandbox, from the sandbox load screen; layouts and careers load alike through
 // MtGameLoadLayout and MtGameLoadCareer):
-//   MenuLoadSandbox::StartSelected ui/Menus/MenuLoadSandbox.cpp
-//   MtGameLoadSandbox             game/MtGameSave.cpp
-//   MtGameCheckSaveName           game/MtGameSavePaths.cpp
-//   ReadHeader                    game/MtGameSave.cpp (venue and money, before anything changes)
-//   MtGameSetVenue                game/MtGameOps.cpp
-//   MtGameStartVenue              game/MtGameOps.cpp (the venue script builds the world)
-//   MtGameLoadEntities            game/MtGameSave.cpp
-//   EntIniLoader::EntLoadIni      engine/EntIniLoader.cpp
-//   EntIniLoader::StartAll        engine/EntIniLoader.cpp
-//   MtGameStandingValue           game/MtGameMoney.cpp (the day's starting value)
-//   MenuGameRunningOpen           ui/Menus/MenuGameRunningOpen.cpp (the in-game screen)
+//   MenuLoadSandbox::StartSelected    ui/Menus/MenuLoadSandbox.cpp
+//     MtGameLoadSandbox               game/MtGameSave.cpp
+//       MtGameCheckSaveName           game/MtGameSavePaths.cpp
+//       ReadHeader                    game/MtGameSave.cpp (venue and money, before any change)
+//       MtGameSetVenue                game/MtGameOps.cpp
+//       StartVenueOf                  game/MtGameSave.cpp
+//         MtGameStartVenue            game/MtGameOps.cpp (the venue script builds the world)
+//       MtGameLoadEntities            game/MtGameSave.cpp
+//         EntIniLoader::EntLoadIni    engine/EntIniLoader.cpp
+//         EntIniLoader::StartAll      engine/EntIniLoader.cpp
+//       MtGameStandingValue           game/MtGameMoney.cpp (the day's starting value)
+//     MenuGameRunningOpen             ui/Menus/MenuGameRunningOpen.cpp (the in-game screen)
 #pragma once
 
 #include "engine/EntBase.h"
