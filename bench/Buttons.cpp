@@ -51,7 +51,7 @@ void BM_ButtonInput(benchmark::State& state) {
     int k = 0;
     for (auto _ : state) {
         SlEvent e = moves[k ^= 1];
-        benchmark::DoNotOptimize(EntTreeMessage(menu.menu, &e));
+        benchmark::DoNotOptimize(EntTreeSendMessage(menu.menu, &e));
         SlEventQueueClear();
     }
     state.counters["per_control"] = benchmark::Counter(

@@ -1,4 +1,5 @@
 // ENTBASE: default operations, the message table and the named setters.
+// Sections: the message table; defaults; named setters.
 #include "engine/EntBase.h"
 
 #include "engine/PropDb.h"

@@ -33,7 +33,8 @@ class ENTBASE {
 
     // Operations in their fixed order; comments give the default, with "msg" where the entity
     // message named after the operation (ENT_MSG_START for Start, ...) reaches it.
-    virtual int CopyClassName(char* buffer); // 1, writes nothing
+    // "Nothing calls it yet": the slot is kept for modders' classes and scripts.
+    virtual int CopyClassName(char* buffer); // 1, writes nothing; nothing calls it yet
     virtual uint32_t GetClassFlags();        // 0
     virtual const char* GetTypeName();       // "ENTBASE"
     virtual intptr_t Dispatch(int message, intptr_t a, intptr_t b, intptr_t c);
@@ -49,7 +50,7 @@ class ENTBASE {
     virtual int Draw();                           // msg: 1
     virtual int DrawPost();                       // Draw, then 1
     virtual int Hook15();                         // msg: 1
-    virtual int DrawOverlay();                    // 1
+    virtual int DrawOverlay();                    // 1; nothing calls it yet
     virtual int Hook143();                        // msg: 1
     virtual int DrawWorldBounds(uint32_t colour); // msg: 1
     virtual int DrawLocalBounds(uint32_t colour); // msg: 1
@@ -72,7 +73,7 @@ class ENTBASE {
     virtual int SetOrientation(const float* m16); // msg: 1
     virtual void Hook25(intptr_t word);           // msg
     virtual void Hook24(intptr_t word);           // msg
-    virtual int Spare1(intptr_t word);            // 1
+    virtual int Spare1(intptr_t word);            // 1; nothing calls it yet
     virtual int GetOrientation(float* out16);     // msg: 1
     virtual int CopyBounds(float* out6);          // msg: 0
     virtual float* GetBounds();                   // null
@@ -89,8 +90,8 @@ class ENTBASE {
     virtual int Hook27(intptr_t word);                    // msg: 1
     virtual void SetType(int type);                       // msg
     virtual int Hook56(intptr_t word);                    // msg: 1
-    virtual int Spare2(intptr_t word);                    // 1
-    virtual int Spare3(intptr_t word);                    // 1
+    virtual int Spare2(intptr_t word);                    // 1; nothing calls it yet
+    virtual int Spare3(intptr_t word);                    // 1; nothing calls it yet
     virtual void Hook39(intptr_t word);                   // msg
     virtual int Hook40(intptr_t word);                    // msg: 1
     virtual int Hook136(intptr_t word);                   // msg: 1
@@ -104,7 +105,7 @@ class ENTBASE {
     virtual int Hook28(intptr_t word);                    // msg: 1
     virtual int Hook29(intptr_t word);                    // msg: 1
     virtual int Hook118(intptr_t word);                   // msg (a): 1
-    virtual int Spare4(intptr_t word);                    // 1
+    virtual int Spare4(intptr_t word);                    // 1; nothing calls it yet
     virtual VarTable* GetInstanceVarTable();              // ENT_MSG_GET_VAR_TABLE: null
     virtual int LoadVarsSimple(const char* path);         // LoadVars; 0
     virtual int LoadVars(const char* path, int* outFlag); // msg: 1
@@ -117,7 +118,7 @@ class ENTBASE {
     virtual bool SetInt(const char* name, int value);
     virtual bool SetVoid(const char* name, intptr_t value);
     virtual bool SetBool(const char* name, uint8_t value);
-    virtual int QueryVar1(const char* name, void* out); // -1 each
+    virtual int QueryVar1(const char* name, void* out); // -1 each; nothing calls them yet
     virtual int QueryVar2(const char* name, void* out);
     virtual int QueryVar3(const char* name, void* out);
     virtual int QueryVar4(const char* name, void* out);
@@ -126,17 +127,17 @@ class ENTBASE {
     virtual int OnGameEvent(int event, intptr_t value);  // ENT_MSG_GAME_EVENT: 1
     virtual int GameEventPre(int event, intptr_t value); // see EntBase.cpp
     virtual int GiveEntity(ENTBASE* entity);             // 1
-    virtual void Spare5();
+    virtual void Spare5();                               // nothing calls it yet
     virtual void RestoreClockSpeed();
-    virtual void SetViewTag(intptr_t tag); // msg
-    virtual intptr_t GetViewTag();         // msg: 0
-    virtual int Hook130(intptr_t word);    // msg (a): 1
-    virtual void Spare6(intptr_t word);
+    virtual void SetViewTag(intptr_t tag);           // msg
+    virtual intptr_t GetViewTag();                   // msg: 0
+    virtual int Hook130(intptr_t word);              // msg (a): 1
+    virtual void Spare6(intptr_t word);              // nothing calls it yet
     virtual int AttachToPlatform(ENTBASE* platform); // -1
-    virtual int Spare7();                            // 0
-    virtual int Spare8();                            // 0
-    virtual int Spare9(intptr_t word);               // -1
-    virtual int Spare10(intptr_t word);              // -1
+    virtual int Spare7();                            // 0; nothing calls it yet
+    virtual int Spare8();                            // 0; nothing calls it yet
+    virtual int Spare9(intptr_t word);               // -1; nothing calls it yet
+    virtual int Spare10(intptr_t word);              // -1; nothing calls it yet
     virtual int GetCamera(CameraDesc* out);          // msg: 0
     virtual void ScalePos(const VECTOR3* factors);   // msg
     virtual void SetLocalPlayer(intptr_t word);      // msg

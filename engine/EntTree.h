@@ -135,6 +135,7 @@ ENTBASE* EntGetParent(ENTBASE* entity);
 // -1 for null, else 0.
 int EntDeferDelete(EntNode* node);
 // Marks the node and frees it with the rule above (at once when no walk runs).
+// Kept for modders and scripts; nothing in the game calls it yet.
 void EntNodeFree(EntNode* node);
 // Destroys the entity and all its descendants, children before parents, siblings in order.
 void EntDestroyTree(ENTBASE* entity);
@@ -187,13 +188,13 @@ void EntTreeNotifyRemoved(ENTBASE* root, ENTBASE* gone);
 // a child walk answering 0 ends the whole walk with 0; else 1.
 struct SlEvent;
 intptr_t EntTreeSendMessage(ENTBASE* entity, const SlEvent* event);
-intptr_t EntTreeMessage(ENTBASE* entity, const SlEvent* event); // the same walk
 
 // The class procedure of every node below (and of) node: an answer other than 1 is returned
 // without descending; children's answers are ignored; 1. Marked nodes are skipped (0).
 intptr_t EntTreeSendGated(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c);
 
 // Callbacks for code that takes one function per entity: Start or VarsChanged; 0.
+// Kept for modders and scripts; nothing in the game calls these yet.
 int EntStartCallback(ENTBASE* entity);
 int EntVarsChangedCallback(ENTBASE* entity);
 
@@ -204,6 +205,7 @@ ENTBASE* EntTreeFindType(ENTBASE* entity, const char* type); // GetTypeName, wit
 bool EntIsType(ENTBASE* entity, const char* type);           // GetTypeName, without case
 int EntFindAllOfType(ENTBASE* entity, const char* type, ENTBASE** out, int max);
 EntNode* EntTreeFindByClass(EntNode* root, const char* className);
+// Kept for modders and scripts; nothing in the game calls it yet.
 int EntTreeCount(ENTBASE* entity);
 // The entity of the top node above the entity (the entity itself when it has no parent).
 ENTBASE* EntGetRoot(ENTBASE* entity);

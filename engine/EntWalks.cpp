@@ -228,10 +228,6 @@ intptr_t EntTreeSendMessage(ENTBASE* entity, const SlEvent* event) {
     return n ? SendMessage(n, event) : 0;
 }
 
-intptr_t EntTreeMessage(ENTBASE* entity, const SlEvent* event) {
-    return EntTreeSendMessage(entity, event);
-}
-
 intptr_t EntTreeSendGated(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
     if (!node) return 0;
     EntWalkGuard guard;

@@ -1,4 +1,6 @@
 // The field types of property databases: values in objects, text forms and ini forms.
+// Sections: shared helpers; base; fixed-size values; int; float and angle; string; bool; switch;
+// VECTOR3 and COLOR3F; COLOR4B; void; separator and command.
 #include "engine/PropFields.h"
 
 #include "engine/IniFile.h"
@@ -8,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+// ---- shared helpers ----
 
 namespace {
 

@@ -1,4 +1,5 @@
 // Variable tables: entries, setters by name, text forms and the ini form.
+// Sections: shared helpers; tables; adding; setters by name; text forms; ini form.
 #include "engine/VarTable.h"
 
 #include "engine/DebugLog.h"
@@ -10,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+// ---- shared helpers ----
 
 namespace {
 
@@ -139,6 +142,8 @@ int AddColor4f(VarTable* table, const char* name, intptr_t offset, const float d
 }
 
 } // namespace
+
+// ---- tables ----
 
 int64_t VarTableFailedAdds() {
     return s_failedAdds;

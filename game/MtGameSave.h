@@ -6,6 +6,38 @@
 // ending in "." or " " is refused with one log line (false, or nothing done). Every save builds
 // its file from empty and writes it whole over the old one: false when it could not be written,
 // and then the old file is as it was.
+//
+// ---- call flows: the calls in order (indented: made by the call above), with their files ----
+// Save (a sandbox, from the pause menu's Save; a career's game saves a layout the same way
+// through MenuLayoutSave::Write and MtGameSaveLayout):
+//   MenuInGame::OnMessage             ui/Menus/MenuInGame.cpp (opens "MenuSandboxSave")
+//   MenuSaveDialog::Ok                ui/Menus/MenuSaveDialog.cpp (the name; asks to overwrite)
+//   MenuSaveDialog::Update            ui/Menus/MenuSaveDialog.cpp (the next frame's)
+//     MenuSaveDialog::Save            ui/Menus/MenuSaveDialog.cpp
+//       MenuSandboxSave::Write        ui/Menus/MenuSandboxSave.cpp
+//         MtGameSaveSandbox           game/MtGameSave.cpp
+//           MtGameCheckSaveName       game/MtGameSavePaths.cpp
+//           WriteGameFile             game/MtGameSave.cpp
+//             IniSetProfileFileEmpty  engine/IniWriter.cpp
+//             MtGameWriteCash         game/MtGameSave.cpp
+//             MtGameSaveEntities      game/MtGameSave.cpp
+//               EntSaveEntities       engine/EntIniLoader.cpp (each saved entity's SaveVars)
+//             WrittenWhole            game/MtGameSave.cpp
+//               IniClearProfileFile   engine/IniWriter.cpp (the whole file, over the old one)
+// Load (a sandbox, from the sandbox load screen; layouts and careers load alike through
+// MtGameLoadLayout and MtGameLoadCareer):
+//   MenuLoadSandbox::StartSelected    ui/Menus/MenuLoadSandbox.cpp
+//     MtGameLoadSandbox               game/MtGameSave.cpp
+//       MtGameCheckSaveName           game/MtGameSavePaths.cpp
+//       ReadHeader                    game/MtGameSave.cpp (venue and money, before any change)
+//       MtGameSetVenue                game/MtGameOps.cpp
+//       StartVenueOf                  game/MtGameSave.cpp
+//         MtGameStartVenue            game/MtGameOps.cpp (the venue script builds the world)
+//       MtGameLoadEntities            game/MtGameSave.cpp
+//         EntIniLoader::EntLoadIni    engine/EntIniLoader.cpp
+//         EntIniLoader::StartAll      engine/EntIniLoader.cpp
+//       MtGameStandingValue           game/MtGameMoney.cpp (the day's starting value)
+//     MenuGameRunningOpen             ui/Menus/MenuGameRunningOpen.cpp (the in-game screen)
 #pragma once
 
 #include "engine/EntBase.h"
@@ -27,6 +59,7 @@ bool MtGameCareerPath(char* out, size_t outSize, const char* career);
 // Save folder + name, extension ".sbx".
 bool MtGameSandboxPath(char* out, size_t outSize, const char* name);
 // Save folder + the career's name + "/Layout<venue, two digits>_" + name + ".lay".
+// Kept for modders and scripts; nothing in the game calls it yet.
 bool MtGameLayoutPath(MtGame* game, char* out, size_t outSize, const char* name);
 
 // ---- careers ----

@@ -4,6 +4,7 @@
 
 #include "I3d/Font.h"
 #include "I3d/Primitives.h"
+#include "engine/Ent3d/Ent3dBase.h"
 #include "engine/FrameClock.h"
 #include "engine/Input/SlInput.h"
 #include "engine/WideFormat.h"
@@ -82,7 +83,7 @@ int Ctl3Base::Draw() {
         ay = (rect.top + rect.bottom) * 0.5f;
     }
     I3dDrawQuad(pos.x - 3, pos.y - 3, pos.x + 3, pos.y + 3, 0);
-    if (Font* debug = Ctl3DebugFont()) {
+    if (Font* debug = Ent3dGetDebugFont()) {
         const uint32_t keep = debug->colour;
         debug->colour = kDebugGreen;
         FontPrint(debug, ax, ay, name);

@@ -49,6 +49,7 @@ class Ctl3Base : public ENTBASE {
     virtual void SetPos2D(float x, float y);
     virtual void SetFont(Font* newFont);
     // The user word and the control itself; 1.
+    // Kept for modders and scripts; nothing in the game calls it yet.
     virtual int GetUserWord(intptr_t* word, Ctl3Base** control);
     virtual void GainFocus();
     virtual void LoseFocus();
@@ -134,7 +135,6 @@ bool Ctl3PointerAt(float* x, float* y);
 // control takes the hover a move would have given it (the focus, state 1 from 0), and true. False,
 // changing nothing, when the pointer is elsewhere or not known.
 bool Ctl3HoverAtPress(Ctl3Base* control);
-Font* Ctl3DebugFont();
 
 // ---- the interface's sounds and rumble ----
 enum { CTL3_SOUND_COUNT = 5, CTL3_SOUND_NAVIGATE = 3 };

@@ -4,7 +4,6 @@
 
 #include "I3d/Primitives.h"
 #include "I3d/Textures.h"
-#include "engine/Ent3d/Ent3dBase.h"
 #include "engine/Input/SlInput.h"
 #include "engine/Sound/Sound.h"
 #include "ui/Ctl3Base.h"
@@ -115,11 +114,7 @@ void Ctl3RumbleRight() {
     Rumble(0.0f, 1.0f);
 }
 
-// ---- the debug font and the data folder ----
-
-Font* Ctl3DebugFont() {
-    return Ent3dGetDebugFont();
-}
+// ---- the data folder ----
 
 void Ctl3SetDataFolder(const char* folder) {
     s_dataFolder = folder ? folder : "";

@@ -1,4 +1,6 @@
 // The management camera: its table, input, springs and view.
+// Sections: the class table, limits and helpers; the host; life; input; the frame and the view;
+// events, the camera record and teardown; fly-to and the class procedure.
 #include "world/CameraVantor1.h"
 
 #include "I3d/Device.h"
@@ -23,6 +25,8 @@
 int32_t g_cursorFrameIndex = 1;
 
 namespace {
+
+// ---- the class table, limits and helpers ----
 
 CameraVantorHost* s_host = nullptr;
 // The last overlapping zone logged: the camera reads the value every frame.
@@ -128,6 +132,8 @@ void SetLock(int on) {
 
 } // namespace
 
+// ---- the host ----
+
 void CameraVantorSetHost(CameraVantorHost* host) {
     s_host = host;
 }
@@ -135,6 +141,8 @@ void CameraVantorSetHost(CameraVantorHost* host) {
 CameraVantorHost* CameraVantorGetHost() {
     return s_host;
 }
+
+// ---- life ----
 
 int CameraVantor1::CopyClassName(char* buffer) {
     return WorldCopyClassName("CameraVantor1", buffer);
@@ -199,6 +207,8 @@ void CameraVantor1::ClearHeld() {
         k = 0;
     leftHeld = middleHeld = rightHeld = 0;
 }
+
+// ---- input ----
 
 namespace {
 
@@ -302,6 +312,8 @@ void KeepInLimits(CameraVantor1& cam) {
 
 } // namespace
 
+// ---- the frame and the view ----
+
 int CameraVantor1::Update(float) {
     const float dt = RealSeconds();
     // A rate or limit that is not a number, set by a script or an ini, must not leave the view
@@ -362,6 +374,8 @@ void CameraVantor1::BuildView() {
     cameraMatrix.m[13] = pos.y;
     cameraMatrix.m[14] = pos.z;
 }
+
+// ---- events, the camera record and teardown ----
 
 int CameraVantor1::OnMessage(const SlEvent* event) {
     if (!event) return 0;
@@ -432,6 +446,8 @@ int CameraVantor1::Destroy() {
     if (dragMode != 0) SetLock(0);
     return ENTBASE::Destroy();
 }
+
+// ---- fly-to and the class procedure ----
 
 void CameraVantorFlyTo(ENTBASE* camera, const VECTOR3* target, float yaw, float pitch,
                        float distance) {

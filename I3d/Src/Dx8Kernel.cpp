@@ -1,5 +1,7 @@
 // The device kernel: the layer's adapter object and the one device of the program, frame
 // calls, loss and reset, pixel read-back, the fatal-error box and the stop.
+// Sections: kernel state; start; device creation; frames; loss and reset; rendering into a texture;
+// stop.
 #include "I3d/Buffers.h"
 #include "I3d/Camera.h"
 #include "I3d/Device.h"

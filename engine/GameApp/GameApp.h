@@ -2,6 +2,46 @@
 // the per-user "Config.ini", starts the game's services in a fixed order, publishes the entity
 // classes to the scripts, runs "Startup.lua", builds the root entity tree when a script asks for
 // it, and drives each frame: clock, scripts, sound, input, entity update, drawing.
+//
+// ---- call flows: the calls in order (indented: made by the call above), with their files ----
+// main (engine/Main.cpp) calls AppMain (engine/App/AppBase.cpp), which runs start-up, then
+// AppBase::AppMessageLoop (engine/App/AppLoop.cpp) until the loop ends, then shutdown.
+// Start-up:
+//   AppBase::AppCreateMainWindow    engine/App/AppStart.cpp (the single copy, the window)
+//     GameApp::LoadConfig           engine/GameApp/GameApp.cpp ("Config.ini", the dialog)
+//     AppBase::AppStartRender       engine/App/AppStart.cpp (the render kernel, the device)
+//     GameApp::OnInit               engine/GameApp/GameApp.cpp (clock, class list, sound, editor)
+//       GameApp::WireHooks          engine/GameApp/GameWiring.cpp
+//       GameApp::PublishClassProcs  engine/GameApp/GameClassProcs.cpp
+//       LuaScript::RunFile          engine/Script/ScriptMgr.cpp ("Startup.lua", which asks for:)
+//         EntCreateClass            engine/EntRegistry.cpp (each class, by Entity.CreateClass)
+//         GameApp::BuildRootTree    engine/GameApp/GameRootTree.cpp (by Game.CreateEntityTree)
+//     SlStart                       engine/Input/SlInput.cpp
+// Frame: each AppBase::AppLoopStep (engine/App/AppLoop.cpp) that finds no window event waiting:
+//   AppBase::AppIdlePass            engine/App/AppLoop.cpp
+//     GameApp::Update               engine/GameApp/GameFrame.cpp
+//       FrameClockTick              engine/FrameClock.cpp
+//       ScriptMgrUpdate             engine/Script/ScriptMgr.cpp
+//       SndUpdate                   engine/Sound/Sound.cpp
+//       GameApp::DispatchInput      engine/GameApp/GameFrame.cpp (menus, then the keyboard entity)
+//       StaticObjectFlashTick       world/StaticObject.cpp
+//       AttrFlashTick               game/Ents/AttrBaseWear.cpp
+//       EntTreeUpdate               engine/EntWalks.cpp (the game object's day clock runs here)
+//       EditorUpdate                tools/Editor.cpp
+//     AppBase::AppDeviceReset       engine/App/AppDevice.cpp (only after a lost device)
+//     GameApp::Render               engine/GameApp/GameFrame.cpp
+//       EntTreeDrawEach             engine/EntWalks.cpp (each viewport's two walks)
+//       EntTreeDrawPre              engine/EntWalks.cpp (the menus)
+//       D3dPresent                  I3d/Src/Dx8Kernel.cpp
+// Shutdown, once the loop ends (a quit or a close):
+//   AppBase::AppShutdown            engine/App/AppStart.cpp
+//     SlStop                        engine/Input/SlInput.cpp
+//     GameApp::Shutdown             engine/GameApp/GameApp.cpp (the trees, the editor)
+//       GameApp::UnwireHooks        engine/GameApp/GameWiring.cpp
+//       SndShutdown                 engine/Sound/Sound.cpp
+//       EntSystemShutdown           engine/EntRegistry.cpp
+//       ScriptMgrDestroy            engine/Script/ScriptMgr.cpp
+//     AppBase::CloseDown            engine/App/AppStart.cpp (the kernel, the log, the window)
 #pragma once
 
 #include "engine/App/AppBase.h"

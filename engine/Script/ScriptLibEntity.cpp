@@ -31,10 +31,6 @@ ScriptStartDayFn ScriptGetStartDayHook() {
     return s_startDay;
 }
 
-static void PushEntity(lua_State* L, ENTBASE* entity) {
-    LuaPushEntity(L, entity);
-}
-
 // The class procedures scripts may register: whatever the program published. A script could
 // otherwise hand CreateClass any address (a light userdata of its own making) and have it called.
 static std::unordered_set<EntClassProc>& Published() {
@@ -83,7 +79,7 @@ static int Entity_ResetClasses(lua_State*) {
 static int Entity_FindName(lua_State* L) {
     ENTBASE* entity = LuaArgEntity(L, 1);
     if (!entity) return 0;
-    PushEntity(L, EntTreeFindName(entity, LuaArgString(L, 2))); // not found: NULLENT, not nil
+    LuaPushEntity(L, EntTreeFindName(entity, LuaArgString(L, 2))); // not found: NULLENT, not nil
     return 1;
 }
 
@@ -92,7 +88,7 @@ static int Entity_FindClass(lua_State* L) {
     if (!entity) return 0;
     ENTBASE* found = EntTreeFindType(entity, LuaArgString(L, 2));
     if (found)
-        PushEntity(L, found);
+        LuaPushEntity(L, found);
     else
         lua_pushnil(L);
     return 1;
@@ -128,7 +124,7 @@ static int Entity_Create(lua_State* L) {
     ENTBASE* made = EntCreateChild(LuaArgString(L, 1), parent);
     if (made) {
         MadeByScripts().emplace_back(made, EntSerialOf(made));
-        PushEntity(L, made);
+        LuaPushEntity(L, made);
     } else {
         lua_pushnil(L);
     }

@@ -1,5 +1,6 @@
 // The script manager: the Lua state, script creation, starting, resuming, menu calls and the
 // per-frame scheduler.
+// Sections: the thread-to-script link; error text; the manager; one script.
 #include "engine/Script/ScriptMgr.h"
 
 #include "engine/DebugLog.h"

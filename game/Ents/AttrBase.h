@@ -147,6 +147,7 @@ void AttrBaseSetClosed(AttrBase* attr, bool closed);
 // The refund value in cents: "deposit" scaled by the wear.
 int AttrBaseValue(const AttrBase* attr);
 // The animator's model, null without one.
+// Kept for modders and scripts; nothing in the game calls it yet.
 Mdl3ExModel* AttrBaseGetModel(const AttrBase* attr);
 // How many ride cameras the inspector may step through: the animator's seats, 0 without one.
 int AttrBaseRideCamCount(const AttrBase* attr);

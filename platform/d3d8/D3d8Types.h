@@ -1,6 +1,9 @@
 // The plain types and constants of our Direct3D-8-shaped render layer: the numbers the render
 // kernel passes to the device. Values are Direct3D 8's own, so numbers written in the kernel and
 // in "Config.ini" (the full-screen "format") mean what they always meant.
+// Sections: Windows-shaped scalar types; result codes; formats; render states; texture-stage
+// states; transforms; flexible vertex formats; clears, locks, usages, pools, resources; devices and
+// presentation; colours, surfaces, drawing records.
 #pragma once
 
 #include "I3d/Math/MathTypes.h"

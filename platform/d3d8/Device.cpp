@@ -2,6 +2,7 @@
 // here so the kernel keeps its meaning: depth 0..1, pixel centres on integers, viewport rows
 // counted from the top, Clear limited to the viewport, Direct3D's cull sense, ARGB vertex
 // colours, texture stages on GL's combiners with per-stage sampler objects.
+// Sections: creation; reset and presentation; render targets; clear.
 #include "platform/d3d8/GlDevice.h"
 
 #include "platform/PlatLog.h"

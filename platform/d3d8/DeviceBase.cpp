@@ -1,4 +1,6 @@
 // Direct3D 8's device semantics without output (see DeviceBase.h).
+// Sections: back-buffer surface; construction; cooperative level and reset; queries; resources that
+// later layers supply; lights; frames; states; drawing; buffers; test hooks.
 #include "platform/d3d8/DeviceBase.h"
 
 #include "platform/PlatLog.h"

@@ -1,5 +1,7 @@
 // The device's state over GL: Direct3D's transforms, viewport, render states and texture stages,
 // each applied to GL when a draw needs it, the stages on GL's combiners.
+// Sections: Direct3D values to GL; texture-stage combiners; transforms and viewport; render states;
+// texture stages.
 #include "platform/d3d8/GlDevice.h"
 
 #include "platform/d3d8/GlTexture.h"

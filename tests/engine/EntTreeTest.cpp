@@ -169,7 +169,7 @@ TEST_F(EntTree, EventAndMessageWalksStopWhereAnswered) {
 
     Get("a")->messageAnswer = 0;
     g_journal.clear();
-    EXPECT_EQ(EntTreeMessage(root, nullptr), 0);
+    EXPECT_EQ(EntTreeSendMessage(root, nullptr), 0);
     EXPECT_EQ(Journal(), "Message:Root Message:a") << "a child's 0 ends the whole walk";
 }
 

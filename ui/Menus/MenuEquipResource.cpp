@@ -1,4 +1,6 @@
 // The build catalogue.
+// Sections: the class table, colours and helpers; the game, locks and prices; life; the list; the
+// frame and the input; opening and the class procedure.
 #include "ui/Menus/MenuEquipResource.h"
 
 #include "engine/DebugLog.h"
@@ -23,6 +25,8 @@
 #include <cstring>
 
 int32_t g_catalogueCategory = ATTR_TYPE_UTILITY;
+
+// ---- the class table, colours and helpers ----
 
 namespace {
 const WorldClassDef kClass = {"MenuEquipResource", nullptr, WorldMake<MenuEquipResource>, nullptr};
@@ -77,6 +81,8 @@ StaticText* RowText(int32_t id, const char* name, float x, float y, ENTBASE* men
 
 } // namespace
 
+// ---- the game, locks and prices ----
+
 int MenuEquipResource::CopyClassName(char* buffer) {
     return WorldCopyClassName("MenuEquipResource", buffer);
 }
@@ -100,6 +106,8 @@ bool MenuEquipResource::TooDear(const AttrInfo* type) {
     MtGame* mt = Game();
     return mt && mt->mode == MTGAME_CAREER && type && type->deposit > mt->cash;
 }
+
+// ---- life ----
 
 void MenuEquipResource::SetOpenArgs(const MenuOpenArgs& args) {
     hud = EntRef(args.returnMenu);
@@ -211,6 +219,8 @@ int MenuEquipResource::Destroy() {
     if (MtGame* mt = Game()) mt->RestoreClockSpeed();
     return Menu3Base::Destroy();
 }
+
+// ---- the list ----
 
 void MenuEquipResource::Filter(int32_t category) {
     MtGame* mt = Game();
@@ -326,6 +336,8 @@ void MenuEquipResource::Scroll(int32_t d) {
     UpdateButtons();
 }
 
+// ---- the frame and the input ----
+
 int MenuEquipResource::Update(float seconds) {
     if (Menu3Base::Update(seconds) == 0) return 0;
     // The game is paused, so the tree's step is 0: the bar runs on the frame's own time.
@@ -402,6 +414,8 @@ int MenuEquipResource::OnMessage(const SlEvent* e) {
         default: return 1;
     }
 }
+
+// ---- opening and the class procedure ----
 
 Menu3Base* MenuEquipResourceOpen(ENTBASE* parent, ENTBASE* hud, AttrInfo** chosenType,
                                  int32_t* chosenIndex) {
