@@ -35,8 +35,13 @@ void FreeVars() {
     s_vars = nullptr;
 }
 
-const WorldClassDef kClass = {"CameraAvatar1", nullptr, WorldMake<CameraAvatar1>,
-                              WorldClassFlags<CameraAvatar1>::Reset};
+const WorldClassDef kClass = {"CameraAvatar1",
+                              nullptr,
+                              WorldMake<CameraAvatar1>,
+                              WorldRegistered<CameraAvatar1, MakeVars>,
+                              nullptr,
+                              nullptr,
+                              FreeVars};
 
 // The linked entity, or null (and the field cleared) once it has gone. A field written behind
 // SetVoid's back is taken as it is when first seen here.
@@ -146,7 +151,5 @@ int CameraAvatar1::GetCamera(CameraDesc* out) {
 }
 
 intptr_t EcCameraAvatar1Proc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    if (message == ENT_CLASS_MSG_BUILD_DB) MakeVars();
-    if (message == ENT_CLASS_MSG_UNREGISTER) FreeVars();
     return WorldClassProc(kClass, node, message, a, b, c);
 }

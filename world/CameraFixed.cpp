@@ -34,8 +34,9 @@ void FreeVars() {
     s_vars = nullptr;
 }
 
-const WorldClassDef kClass = {"CameraFixed", nullptr, WorldMake<CameraFixed>,
-                              WorldClassFlags<CameraFixed>::Reset};
+const WorldClassDef kClass = {
+    "CameraFixed", nullptr, WorldMake<CameraFixed>, WorldRegistered<CameraFixed, MakeVars>, nullptr,
+    nullptr,       FreeVars};
 
 } // namespace
 
@@ -90,7 +91,5 @@ int CameraFixed::Draw() {
 }
 
 intptr_t EcCameraFixedProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    if (message == ENT_CLASS_MSG_BUILD_DB) MakeVars();
-    if (message == ENT_CLASS_MSG_UNREGISTER) FreeVars();
     return WorldClassProc(kClass, node, message, a, b, c);
 }
