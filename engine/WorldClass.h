@@ -8,6 +8,7 @@
 
 #include "engine/DataDir.h"
 #include "engine/EntTree.h"
+#include "engine/VarTable.h"
 
 #include <cstdint>
 #include <new>
@@ -50,6 +51,18 @@ template <class T, void (*setUp)()>
 void WorldRegistered() {
     WorldClassFlags<T>::Reset();
     setUp();
+}
+
+// A class-wide value table as registration hooks: built from fill (kept when built already) and
+// destroyed.
+template <VarTable** table, VarTableFill fill, int spare = 0>
+void WorldVarsBuild() {
+    if (!*table) *table = VarTableBuild(fill, spare);
+}
+template <VarTable** table>
+void WorldVarsDestroy() {
+    VarTableDestroy(*table);
+    *table = nullptr;
 }
 
 // A new instance of T, or null when memory fails.

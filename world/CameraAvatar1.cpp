@@ -25,23 +25,14 @@ void AddVars(VarTable* t) {
     VarTableAddEntity(t, "entCube", PROP_OFFSET(C, entCube));
 }
 
-void MakeVars() {
-    if (s_vars) return;
-    s_vars = VarTableBuild(AddVars, 1); // 7 entries in all
-}
-
-void FreeVars() {
-    VarTableDestroy(s_vars);
-    s_vars = nullptr;
-}
-
+// The value table holds 7 entries in all: 6 and one spare.
 const WorldClassDef kClass = {"CameraAvatar1",
                               nullptr,
                               WorldMake<CameraAvatar1>,
-                              WorldRegistered<CameraAvatar1, MakeVars>,
+                              WorldRegistered<CameraAvatar1, WorldVarsBuild<&s_vars, AddVars, 1>>,
                               nullptr,
                               nullptr,
-                              FreeVars};
+                              WorldVarsDestroy<&s_vars>};
 
 // The linked entity, or null (and the field cleared) once it has gone. A field written behind
 // SetVoid's back is taken as it is when first seen here.

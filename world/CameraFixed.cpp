@@ -24,19 +24,13 @@ void AddVars(VarTable* t) {
     VarTableAddFloat(t, "fov", PROP_OFFSET(C, fov), 0.0f, 0.0f, 6.28319f);
 }
 
-void MakeVars() {
-    if (s_vars) return;
-    s_vars = VarTableBuild(AddVars);
-}
-
-void FreeVars() {
-    VarTableDestroy(s_vars);
-    s_vars = nullptr;
-}
-
-const WorldClassDef kClass = {
-    "CameraFixed", nullptr, WorldMake<CameraFixed>, WorldRegistered<CameraFixed, MakeVars>, nullptr,
-    nullptr,       FreeVars};
+const WorldClassDef kClass = {"CameraFixed",
+                              nullptr,
+                              WorldMake<CameraFixed>,
+                              WorldRegistered<CameraFixed, WorldVarsBuild<&s_vars, AddVars>>,
+                              nullptr,
+                              nullptr,
+                              WorldVarsDestroy<&s_vars>};
 
 } // namespace
 

@@ -51,23 +51,13 @@ void AddVars(VarTable* t) {
     VarTableAddString(t, "prev", PROP_OFFSET(C, prevName), 32, "!");
 }
 
-void MakeVars() {
-    if (s_vars) return;
-    s_vars = VarTableBuild(AddVars);
-}
-
-void FreeVars() {
-    VarTableDestroy(s_vars);
-    s_vars = nullptr;
-}
-
 const WorldClassDef kClass = {"CameraWaypoint",
                               nullptr,
                               WorldMake<CameraWaypoint>,
-                              WorldRegistered<CameraWaypoint, MakeVars>,
+                              WorldRegistered<CameraWaypoint, WorldVarsBuild<&s_vars, AddVars>>,
                               nullptr,
                               nullptr,
-                              FreeVars};
+                              WorldVarsDestroy<&s_vars>};
 
 // The waypoint of that exact name in the tree of `from`, or null (also for an entity of another
 // type, which has no path to give). The table's default "!" names nothing: every entity made

@@ -15,19 +15,13 @@ void AddVars(VarTable* t) {
     VarTableAddColor4fArgb(t, "color", PROP_OFFSET(EntClear, color), 0xFFFFFFFFu);
 }
 
-void MakeVars() {
-    if (s_vars) return;
-    s_vars = VarTableBuild(AddVars);
-}
-
-void FreeVars() {
-    VarTableDestroy(s_vars);
-    s_vars = nullptr;
-}
-
-const WorldClassDef kClass = {
-    "Clear", nullptr, WorldMake<EntClear>, WorldRegistered<EntClear, MakeVars>, nullptr,
-    nullptr, FreeVars};
+const WorldClassDef kClass = {"Clear",
+                              nullptr,
+                              WorldMake<EntClear>,
+                              WorldRegistered<EntClear, WorldVarsBuild<&s_vars, AddVars>>,
+                              nullptr,
+                              nullptr,
+                              WorldVarsDestroy<&s_vars>};
 
 } // namespace
 

@@ -47,19 +47,13 @@ void AddVars(VarTable* t) {
     VarTableAddFloat(t, "yaw", PROP_OFFSET(C, yaw), 0.0f, 0.0f, 3.141592f);
 }
 
-void MakeVars() {
-    if (s_vars) return;
-    s_vars = VarTableBuild(AddVars);
-}
-
-void FreeVars() {
-    VarTableDestroy(s_vars);
-    s_vars = nullptr;
-}
-
-const WorldClassDef kClass = {
-    "Observer2", nullptr, WorldMake<Observer2>, WorldRegistered<Observer2, MakeVars>, nullptr,
-    nullptr,     FreeVars};
+const WorldClassDef kClass = {"Observer2",
+                              nullptr,
+                              WorldMake<Observer2>,
+                              WorldRegistered<Observer2, WorldVarsBuild<&s_vars, AddVars>>,
+                              nullptr,
+                              nullptr,
+                              WorldVarsDestroy<&s_vars>};
 
 float SignedSquare(float v) {
     return v * (v < 0.0f ? -v : v);

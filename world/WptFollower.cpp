@@ -42,23 +42,13 @@ void AddVars(VarTable* t) {
     VarTableAddString(t, "initWaypoint", PROP_OFFSET(C, initWaypoint), 32, "!");
 }
 
-void MakeVars() {
-    if (s_vars) return;
-    s_vars = VarTableBuild(AddVars);
-}
-
-void FreeVars() {
-    VarTableDestroy(s_vars);
-    s_vars = nullptr;
-}
-
 const WorldClassDef kClass = {"WptFollower",
                               nullptr,
                               WorldMake<WptFollower>,
-                              WorldRegistered<WptFollower, MakeVars>,
+                              WorldRegistered<WptFollower, WorldVarsBuild<&s_vars, AddVars>>,
                               &s_folder,
                               nullptr,
-                              FreeVars};
+                              WorldVarsDestroy<&s_vars>};
 
 CameraWaypoint* AsWaypoint(ENTBASE* e) {
     return e && std::strcmp(e->GetTypeName(), "CameraWaypoint") == 0
