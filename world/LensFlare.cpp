@@ -60,8 +60,7 @@ void Registered() {
 }
 
 void Unregistered() {
-    VarTableDestroy(s_table);
-    s_table = nullptr;
+    WorldVarsDestroy<&s_table>();
     ReleaseTextures();
 }
 
