@@ -1,4 +1,4 @@
-// The shared class procedure of the world entity classes.
+// The shared class procedure of the entity classes.
 #include "engine/WorldClass.h"
 
 #include "engine/EntBase.h"
@@ -12,7 +12,7 @@ intptr_t WorldClassProc(const WorldClassDef& def, EntNode* node, int message, in
         case ENT_CLASS_MSG_BUILD_DB:
             if (def.dataDir) DataDirSetFromFile(def.dataDir, reinterpret_cast<const char*>(b));
             if (def.db) def.db();
-            if (def.reset) def.reset();
+            if (def.onRegister) def.onRegister();
             return 0;
         case ENT_CLASS_MSG_RESET: {
             const intptr_t cleared = EntSourceFilesClear();

@@ -1,12 +1,14 @@
-// The class procedure every world and game entity class answers with: the property database (and
-// the class data folder) on ENT_CLASS_MSG_BUILD_DB, the reset of the source-file table on
-// ENT_CLASS_MSG_RESET, the class's own shut-down on ENT_CLASS_MSG_UNREGISTER, the class string on
-// ENT_CLASS_MSG_CLASS_NAME, a new instance on ENT_CLASS_MSG_CREATE, and every other message
-// forwarded to the instance.
+// The class procedure every entity class answers with, written once: a class gives its definition
+// and its procedure is `return WorldClassProc(kClass, node, message, a, b, c);`. The property
+// database (and the class data folder) on ENT_CLASS_MSG_BUILD_DB, the reset of the source-file
+// table on ENT_CLASS_MSG_RESET, the class string on ENT_CLASS_MSG_CLASS_NAME, a new instance on
+// ENT_CLASS_MSG_CREATE, and every other message forwarded to the instance. What a class does of
+// its own at registration, reset and shut-down are the definition's three hooks.
 #pragma once
 
 #include "engine/DataDir.h"
 #include "engine/EntTree.h"
+#include "engine/VarTable.h"
 
 #include <cstdint>
 #include <new>
@@ -18,7 +20,9 @@ struct WorldClassDef {
     const char* name;   // the class string
     PropDb* (*db)();    // builds the database on first use; null for a class without one
     ENTBASE* (*make)(); // a new instance, not yet linked
-    void (*reset)();    // class state back to its start on registration; may be null
+    // ENT_CLASS_MSG_BUILD_DB, after the data folder and the database: the class state back to its
+    // start and the class's own resources made; may be null.
+    void (*onRegister)();
     // The class data folder, when the class keeps one: set on registration from the path it was
     // registered with (ENT_CLASS_MSG_BUILD_DB's b), the program folder + "Data/" when none was
     // given.
@@ -40,6 +44,26 @@ struct WorldClassFlags {
     static inline uint32_t word = ENT_CLASS_FLAGS_INITIAL;
     static void Reset() { word = ENT_CLASS_FLAGS_INITIAL; }
 };
+
+// The registration hook of a class whose own set-up is one function: the class-wide flags back to
+// their start, then that set-up.
+template <class T, void (*setUp)()>
+void WorldRegistered() {
+    WorldClassFlags<T>::Reset();
+    setUp();
+}
+
+// A class-wide value table as registration hooks: built from fill (kept when built already) and
+// destroyed.
+template <VarTable** table, VarTableFill fill, int spare = 0>
+void WorldVarsBuild() {
+    if (!*table) *table = VarTableBuild(fill, spare);
+}
+template <VarTable** table>
+void WorldVarsDestroy() {
+    VarTableDestroy(*table);
+    *table = nullptr;
+}
 
 // A new instance of T, or null when memory fails.
 template <class T>

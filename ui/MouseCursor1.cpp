@@ -38,9 +38,6 @@ PropDb* Db() {
     return &s_db;
 }
 
-const WorldClassDef kClass = {"MouseCursor1", Db, WorldMake<MouseCursor1>,
-                              WorldClassFlags<MouseCursor1>::Reset};
-
 // The cursor texture on stage 0 (word 8), blended, as every 2D control draws.
 void SolidPass() {
     Ctl3Set2DStates(int(ShaderParams.words[8]), 0xFFFFFFFFu);
@@ -81,6 +78,14 @@ void FreeClassResources() {
     s_shader = nullptr;
 }
 
+const WorldClassDef kClass = {"MouseCursor1",
+                              Db,
+                              WorldMake<MouseCursor1>,
+                              WorldRegistered<MouseCursor1, MakeClassResources>,
+                              nullptr,
+                              nullptr,
+                              FreeClassResources};
+
 float Clamp(float v, float lo, float hi) {
     if (std::isnan(v)) v = lo;
     if (v > hi) v = hi;
@@ -104,8 +109,6 @@ Shader* MouseCursorShader() {
 }
 
 intptr_t EcMouseCursor1Proc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    if (message == ENT_CLASS_MSG_BUILD_DB) MakeClassResources();
-    if (message == ENT_CLASS_MSG_UNREGISTER) FreeClassResources();
     return WorldClassProc(kClass, node, message, a, b, c);
 }
 

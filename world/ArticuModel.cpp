@@ -50,30 +50,19 @@ void AddVars(VarTable* t) {
                      5.0f);
 }
 
-void MakeVars() {
-    if (s_vars) return;
-    s_vars = VarTableBuild(AddVars);
-}
-
 void Registered() {
     WorldClassFlags<ArticuModel>::Reset();
     for (Mat4& m : s_texMatrix)
         Mat4Identity(&m);
-    MakeVars();
+    WorldVarsBuild<&s_vars, AddVars>();
 }
 
 void ResetClass() {
     Ent3dForgetTerrain();
 }
 
-void Unregistered() {
-    VarTableDestroy(s_vars);
-    s_vars = nullptr;
-}
-
-const WorldClassDef kClass = {"ArticuModel", nullptr,   WorldMake<ArticuModel>,
-                              Registered,    &s_folder, ResetClass,
-                              Unregistered};
+const WorldClassDef kClass = {"ArticuModel", nullptr,    WorldMake<ArticuModel>,   Registered,
+                              &s_folder,     ResetClass, WorldVarsDestroy<&s_vars>};
 
 // The turn of a node about its axis.
 Mat4 AxisRotation(int32_t axis, float angle) {

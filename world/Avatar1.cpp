@@ -27,9 +27,6 @@ VarTable* s_vars = nullptr;
 MeshBuf* s_mesh = nullptr;
 Shader* s_shader = nullptr;
 
-const WorldClassDef kClass = {"Avatar1", nullptr, WorldMake<Avatar1>,
-                              WorldClassFlags<Avatar1>::Reset};
-
 // The pad masks of the input layer: the left stick past 0.85, buttons A and X, the d-pad.
 constexpr uint32_t kStickUp = 0x1, kStickDown = 0x2, kStickRight = 0x4, kStickLeft = 0x8;
 constexpr uint32_t kButtonA = 0x100, kButtonX = 0x400;
@@ -70,6 +67,10 @@ void ShutDownClass() {
     s_shader = nullptr;
 }
 
+const WorldClassDef kClass = {
+    "Avatar1", nullptr, WorldMake<Avatar1>, WorldRegistered<Avatar1, SetUpClass>,
+    nullptr,   nullptr, ShutDownClass};
+
 float SignedSquare(float v) {
     // A value of exactly 0 counts as negative: -0 x 0, still 0.
     return (v > 0.0f ? 1.0f : -1.0f) * v * v;
@@ -91,8 +92,6 @@ void ByFace(int face, float a, float b, float* x, float* z) {
 } // namespace
 
 intptr_t EcAvatar1Proc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    if (message == ENT_CLASS_MSG_BUILD_DB) SetUpClass();
-    if (message == ENT_CLASS_MSG_UNREGISTER) ShutDownClass();
     return WorldClassProc(kClass, node, message, a, b, c);
 }
 

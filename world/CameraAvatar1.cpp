@@ -25,18 +25,14 @@ void AddVars(VarTable* t) {
     VarTableAddEntity(t, "entCube", PROP_OFFSET(C, entCube));
 }
 
-void MakeVars() {
-    if (s_vars) return;
-    s_vars = VarTableBuild(AddVars, 1); // 7 entries in all
-}
-
-void FreeVars() {
-    VarTableDestroy(s_vars);
-    s_vars = nullptr;
-}
-
-const WorldClassDef kClass = {"CameraAvatar1", nullptr, WorldMake<CameraAvatar1>,
-                              WorldClassFlags<CameraAvatar1>::Reset};
+// The value table holds 7 entries in all: 6 and one spare.
+const WorldClassDef kClass = {"CameraAvatar1",
+                              nullptr,
+                              WorldMake<CameraAvatar1>,
+                              WorldRegistered<CameraAvatar1, WorldVarsBuild<&s_vars, AddVars, 1>>,
+                              nullptr,
+                              nullptr,
+                              WorldVarsDestroy<&s_vars>};
 
 // The linked entity, or null (and the field cleared) once it has gone. A field written behind
 // SetVoid's back is taken as it is when first seen here.
@@ -146,7 +142,5 @@ int CameraAvatar1::GetCamera(CameraDesc* out) {
 }
 
 intptr_t EcCameraAvatar1Proc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    if (message == ENT_CLASS_MSG_BUILD_DB) MakeVars();
-    if (message == ENT_CLASS_MSG_UNREGISTER) FreeVars();
     return WorldClassProc(kClass, node, message, a, b, c);
 }

@@ -24,18 +24,13 @@ void AddVars(VarTable* t) {
     VarTableAddFloat(t, "fov", PROP_OFFSET(C, fov), 0.0f, 0.0f, 6.28319f);
 }
 
-void MakeVars() {
-    if (s_vars) return;
-    s_vars = VarTableBuild(AddVars);
-}
-
-void FreeVars() {
-    VarTableDestroy(s_vars);
-    s_vars = nullptr;
-}
-
-const WorldClassDef kClass = {"CameraFixed", nullptr, WorldMake<CameraFixed>,
-                              WorldClassFlags<CameraFixed>::Reset};
+const WorldClassDef kClass = {"CameraFixed",
+                              nullptr,
+                              WorldMake<CameraFixed>,
+                              WorldRegistered<CameraFixed, WorldVarsBuild<&s_vars, AddVars>>,
+                              nullptr,
+                              nullptr,
+                              WorldVarsDestroy<&s_vars>};
 
 } // namespace
 
@@ -90,7 +85,5 @@ int CameraFixed::Draw() {
 }
 
 intptr_t EcCameraFixedProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    if (message == ENT_CLASS_MSG_BUILD_DB) MakeVars();
-    if (message == ENT_CLASS_MSG_UNREGISTER) FreeVars();
     return WorldClassProc(kClass, node, message, a, b, c);
 }

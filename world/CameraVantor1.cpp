@@ -82,7 +82,14 @@ void ResetClass() {
     g_cursorFrameIndex = 1;
 }
 
-const WorldClassDef kClass = {"CameraVantor1", Db, WorldMake<CameraVantor1>, ResetClass};
+// The application hands the fly-to over; the class takes it back when it shuts down, so that
+// focusing never writes into a camera-shaped entity another class makes later.
+void Unregistered() {
+    CameraVantorSetFlyTo(nullptr);
+}
+
+const WorldClassDef kClass = {
+    "CameraVantor1", Db, WorldMake<CameraVantor1>, ResetClass, nullptr, nullptr, Unregistered};
 
 float Clamp(float v, float lo, float hi) {
     if (v < lo) v = lo;
@@ -463,8 +470,5 @@ void CameraVantorFlyTo(ENTBASE* camera, const VECTOR3* target, float yaw, float 
 }
 
 intptr_t EcCameraVantor1Proc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    // The application hands the fly-to over; the class takes it back when it shuts down, so
-    // that focusing never writes into a camera-shaped entity another class makes later.
-    if (message == ENT_CLASS_MSG_UNREGISTER) CameraVantorSetFlyTo(nullptr);
     return WorldClassProc(kClass, node, message, a, b, c);
 }

@@ -51,18 +51,13 @@ void AddVars(VarTable* t) {
     VarTableAddString(t, "prev", PROP_OFFSET(C, prevName), 32, "!");
 }
 
-void MakeVars() {
-    if (s_vars) return;
-    s_vars = VarTableBuild(AddVars);
-}
-
-void FreeVars() {
-    VarTableDestroy(s_vars);
-    s_vars = nullptr;
-}
-
-const WorldClassDef kClass = {"CameraWaypoint", nullptr, WorldMake<CameraWaypoint>,
-                              WorldClassFlags<CameraWaypoint>::Reset};
+const WorldClassDef kClass = {"CameraWaypoint",
+                              nullptr,
+                              WorldMake<CameraWaypoint>,
+                              WorldRegistered<CameraWaypoint, WorldVarsBuild<&s_vars, AddVars>>,
+                              nullptr,
+                              nullptr,
+                              WorldVarsDestroy<&s_vars>};
 
 // The waypoint of that exact name in the tree of `from`, or null (also for an entity of another
 // type, which has no path to give). The table's default "!" names nothing: every entity made
@@ -218,7 +213,5 @@ int CameraWaypoint::Draw() {
 }
 
 intptr_t EcCameraWaypointProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    if (message == ENT_CLASS_MSG_BUILD_DB) MakeVars();
-    if (message == ENT_CLASS_MSG_UNREGISTER) FreeVars();
     return WorldClassProc(kClass, node, message, a, b, c);
 }

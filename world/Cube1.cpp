@@ -18,8 +18,13 @@
 
 namespace {
 
-const WorldClassDef kClass = {"Cube1", nullptr, WorldMake<Cube1>, WorldClassFlags<Cube1>::Reset,
-                              &CubeRes().dataDir};
+const WorldClassDef kClass = {"Cube1",
+                              nullptr,
+                              WorldMake<Cube1>,
+                              WorldRegistered<Cube1, CubeMakeResources>,
+                              &CubeRes().dataDir,
+                              nullptr,
+                              CubeFreeResources};
 
 Mat4 Translation(float x, float y, float z) {
     Mat4 m;
@@ -107,13 +112,7 @@ VarTable* Cube1Vars() {
 }
 
 intptr_t EcCube1Proc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    // The data folder is set by the shared procedure before the textures are looked for. Its
-    // reset (ENT_CLASS_MSG_RESET) clears the entity source files as every world class's does;
-    // nothing reads the count it answers.
-    const intptr_t result = WorldClassProc(kClass, node, message, a, b, c);
-    if (message == ENT_CLASS_MSG_BUILD_DB) CubeMakeResources();
-    if (message == ENT_CLASS_MSG_UNREGISTER) CubeFreeResources();
-    return result;
+    return WorldClassProc(kClass, node, message, a, b, c);
 }
 
 int Cube1::CopyClassName(char* buffer) {

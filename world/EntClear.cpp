@@ -10,27 +10,22 @@ namespace {
 
 VarTable* s_vars = nullptr;
 
-const WorldClassDef kClass = {"Clear", nullptr, WorldMake<EntClear>,
-                              WorldClassFlags<EntClear>::Reset};
-
 void AddVars(VarTable* t) {
     VarTableAddSeparator(t, "General:");
     VarTableAddColor4fArgb(t, "color", PROP_OFFSET(EntClear, color), 0xFFFFFFFFu);
 }
 
-void MakeVars() {
-    if (s_vars) return;
-    s_vars = VarTableBuild(AddVars);
-}
+const WorldClassDef kClass = {"Clear",
+                              nullptr,
+                              WorldMake<EntClear>,
+                              WorldRegistered<EntClear, WorldVarsBuild<&s_vars, AddVars>>,
+                              nullptr,
+                              nullptr,
+                              WorldVarsDestroy<&s_vars>};
 
 } // namespace
 
 intptr_t EcClearProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    if (message == ENT_CLASS_MSG_BUILD_DB) MakeVars();
-    if (message == ENT_CLASS_MSG_UNREGISTER) {
-        VarTableDestroy(s_vars);
-        s_vars = nullptr;
-    }
     return WorldClassProc(kClass, node, message, a, b, c);
 }
 

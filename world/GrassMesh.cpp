@@ -32,13 +32,8 @@ void Registered() {
     Table();
 }
 
-void Unregister() {
-    VarTableDestroy(s_table);
-    s_table = nullptr;
-}
-
-const WorldClassDef kClass = {"GrassMesh", nullptr,   WorldMake<GrassMesh>, Registered, nullptr,
-                              nullptr,     Unregister};
+const WorldClassDef kClass = {"GrassMesh", nullptr, WorldMake<GrassMesh>,      Registered,
+                              nullptr,     nullptr, WorldVarsDestroy<&s_table>};
 
 uint32_t Byte(float v) {
     if (!(v > 0.0f)) return 0;

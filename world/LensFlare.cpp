@@ -46,28 +46,30 @@ ENTBASE* Make() {
     return WorldMake<LensFlare>();
 }
 
-void Reset() {
-    WorldClassFlags<LensFlare>::Reset();
+void ReleaseTextures() {
+    for (int i = 0; i < 2; ++i)
+        WorldClassTexRelease(&s_textures[i]);
 }
 
-const WorldClassDef kClass = {"LensFlare", nullptr, Make, Reset};
+void Registered() {
+    WorldClassFlags<LensFlare>::Reset();
+    Table();
+    ReleaseTextures();
+    s_textures[0] = WorldClassTexLoad("LensFlare", "Lens Flare 1");
+    s_textures[1] = WorldClassTexLoad("LensFlare", "Lens Flare 2");
+}
+
+void Unregistered() {
+    WorldVarsDestroy<&s_table>();
+    ReleaseTextures();
+}
+
+const WorldClassDef kClass = {"LensFlare", nullptr, Make,        Registered,
+                              nullptr,     nullptr, Unregistered};
 } // namespace
 
 intptr_t EcLensFlareProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    const intptr_t result = WorldClassProc(kClass, node, message, a, b, c);
-    if (message == ENT_CLASS_MSG_BUILD_DB) {
-        Table();
-        for (int i = 0; i < 2; ++i)
-            WorldClassTexRelease(&s_textures[i]);
-        s_textures[0] = WorldClassTexLoad("LensFlare", "Lens Flare 1");
-        s_textures[1] = WorldClassTexLoad("LensFlare", "Lens Flare 2");
-    } else if (message == ENT_CLASS_MSG_UNREGISTER) {
-        VarTableDestroy(s_table);
-        s_table = nullptr;
-        for (int i = 0; i < 2; ++i)
-            WorldClassTexRelease(&s_textures[i]);
-    }
-    return result;
+    return WorldClassProc(kClass, node, message, a, b, c);
 }
 
 int EcLensFlareTexture(int which) {

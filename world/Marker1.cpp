@@ -25,9 +25,6 @@ PropDb* Db() {
     return &s_db;
 }
 
-const WorldClassDef kClass = {"Marker1", Db, WorldMake<Marker1>, WorldClassFlags<Marker1>::Reset,
-                              &s_folder};
-
 void AddVars(VarTable* t) {
     using C = Marker1;
     VarTableAddString(t, "name", PROP_OFFSET(C, name), 32, "!");
@@ -59,6 +56,10 @@ void ShutDownClass() {
     }
 }
 
+const WorldClassDef kClass = {
+    "Marker1", Db,      WorldMake<Marker1>, WorldRegistered<Marker1, SetUpClass>,
+    &s_folder, nullptr, ShutDownClass};
+
 } // namespace
 
 MDL3* Marker1Model() {
@@ -66,11 +67,7 @@ MDL3* Marker1Model() {
 }
 
 intptr_t EcMarker1Proc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    // The data folder is set by the shared procedure before the model is looked for.
-    const intptr_t result = WorldClassProc(kClass, node, message, a, b, c);
-    if (message == ENT_CLASS_MSG_BUILD_DB) SetUpClass();
-    if (message == ENT_CLASS_MSG_UNREGISTER) ShutDownClass();
-    return result;
+    return WorldClassProc(kClass, node, message, a, b, c);
 }
 
 int Marker1::CopyClassName(char* buffer) {

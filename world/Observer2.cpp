@@ -21,9 +21,6 @@ namespace {
 
 VarTable* s_vars = nullptr;
 
-const WorldClassDef kClass = {"Observer2", nullptr, WorldMake<Observer2>,
-                              WorldClassFlags<Observer2>::Reset};
-
 constexpr float kLookRate = kPi6;
 constexpr float kLateralSpeed = 20.0f, kVerticalSpeed = 20.0f, kForwardSpeed = 50.0f;
 constexpr float kHeldTime = 2.0f, kReleasedTime = 0.2f;
@@ -50,10 +47,13 @@ void AddVars(VarTable* t) {
     VarTableAddFloat(t, "yaw", PROP_OFFSET(C, yaw), 0.0f, 0.0f, 3.141592f);
 }
 
-void MakeVars() {
-    if (s_vars) return;
-    s_vars = VarTableBuild(AddVars);
-}
+const WorldClassDef kClass = {"Observer2",
+                              nullptr,
+                              WorldMake<Observer2>,
+                              WorldRegistered<Observer2, WorldVarsBuild<&s_vars, AddVars>>,
+                              nullptr,
+                              nullptr,
+                              WorldVarsDestroy<&s_vars>};
 
 float SignedSquare(float v) {
     return v * (v < 0.0f ? -v : v);
@@ -89,14 +89,7 @@ std::string Observer2ShadowMapPath() {
     return UserSaveFolder(program ? program : "") + "ShadowMap.tga";
 }
 
-// The reset (ENT_CLASS_MSG_RESET) goes through the shared procedure: it clears the entity source
-// files as every world class's does, and nothing reads the count it answers.
 intptr_t EcObserver2Proc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    if (message == ENT_CLASS_MSG_BUILD_DB) MakeVars();
-    if (message == ENT_CLASS_MSG_UNREGISTER) {
-        VarTableDestroy(s_vars);
-        s_vars = nullptr;
-    }
     return WorldClassProc(kClass, node, message, a, b, c);
 }
 

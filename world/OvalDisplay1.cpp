@@ -27,9 +27,6 @@ MeshBuf* s_band = nullptr;
 int s_texture = -1;
 DataDir s_folder;
 
-const WorldClassDef kClass = {"OvalDisplay1", nullptr, WorldMake<OvalDisplay1>,
-                              WorldClassFlags<OvalDisplay1>::Reset, &s_folder};
-
 void BandPass() {
     D3dSetAlphaTest(0);
     D3dSetZWrite(0);
@@ -102,6 +99,14 @@ void ShutDownClass() {
     s_texture = -1;
 }
 
+const WorldClassDef kClass = {"OvalDisplay1",
+                              nullptr,
+                              WorldMake<OvalDisplay1>,
+                              WorldRegistered<OvalDisplay1, SetUpClass>,
+                              &s_folder,
+                              nullptr,
+                              ShutDownClass};
+
 } // namespace
 
 MeshBuf* OvalBandMake(int n, float a, float b, float c, float d) {
@@ -147,10 +152,7 @@ MeshBuf* OvalDisplayBand() {
 }
 
 intptr_t EcOvalDisplay1Proc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    const intptr_t result = WorldClassProc(kClass, node, message, a, b, c);
-    if (message == ENT_CLASS_MSG_BUILD_DB) SetUpClass();
-    if (message == ENT_CLASS_MSG_UNREGISTER) ShutDownClass();
-    return result;
+    return WorldClassProc(kClass, node, message, a, b, c);
 }
 
 int OvalDisplay1::CopyClassName(char* buffer) {

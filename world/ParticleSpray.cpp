@@ -70,13 +70,8 @@ void Registered() {
     Table();
 }
 
-void Unregister() {
-    VarTableDestroy(s_table);
-    s_table = nullptr;
-}
-
-const WorldClassDef kClass = {
-    "ParticleSpray", nullptr, WorldMake<ParticleSpray>, Registered, &s_folder, nullptr, Unregister};
+const WorldClassDef kClass = {"ParticleSpray", nullptr, WorldMake<ParticleSpray>,  Registered,
+                              &s_folder,       nullptr, WorldVarsDestroy<&s_table>};
 
 float RandSigned() {
     return RandFloatRange(-1.0f, 1.0f);

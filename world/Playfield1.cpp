@@ -17,8 +17,13 @@
 
 namespace {
 
-const WorldClassDef kClass = {"Playfield1", nullptr, WorldMake<Playfield1>,
-                              WorldClassFlags<Playfield1>::Reset};
+const WorldClassDef kClass = {"Playfield1",
+                              nullptr,
+                              WorldMake<Playfield1>,
+                              WorldRegistered<Playfield1, PlayfieldMakeResources>,
+                              nullptr,
+                              nullptr,
+                              PlayfieldFreeResources};
 
 // A side read from a file or a script, held to 0..PLAYFIELD_MAX_DIM.
 int32_t HeldDim(const char* who, const char* key, int32_t v) {
@@ -77,8 +82,6 @@ int PlayfieldShaderCount() {
 }
 
 intptr_t EcPlayfield1Proc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    if (message == ENT_CLASS_MSG_BUILD_DB) PlayfieldMakeResources();
-    if (message == ENT_CLASS_MSG_UNREGISTER) PlayfieldFreeResources();
     return WorldClassProc(kClass, node, message, a, b, c);
 }
 

@@ -29,8 +29,6 @@ PropDb* Db() {
     return &s_db;
 }
 
-const WorldClassDef kClass = {"SkyBox3", Db, WorldMake<SkyBox3>, WorldClassFlags<SkyBox3>::Reset};
-
 MeshBuf* s_mesh = nullptr;
 Shader* s_shader = nullptr;
 
@@ -141,6 +139,10 @@ void FreeClassResources() {
     delete s_mesh;
     s_mesh = nullptr;
 }
+
+const WorldClassDef kClass = {
+    "SkyBox3", Db,      WorldMake<SkyBox3>, WorldRegistered<SkyBox3, MakeClassResources>,
+    nullptr,   nullptr, FreeClassResources};
 } // namespace
 
 MeshBuf* SkyBox3Mesh() {
@@ -151,8 +153,6 @@ Shader* SkyBox3Shader() {
 }
 
 intptr_t EcSkyBox3Proc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    if (message == ENT_CLASS_MSG_BUILD_DB) MakeClassResources();
-    if (message == ENT_CLASS_MSG_UNREGISTER) FreeClassResources();
     return WorldClassProc(kClass, node, message, a, b, c);
 }
 

@@ -16,9 +16,6 @@
 #include <new>
 
 namespace {
-const WorldClassDef kClass = {"SkyBoxCube", nullptr, WorldMake<SkyBoxCube>,
-                              WorldClassFlags<SkyBoxCube>::Reset};
-
 VarTable* s_vars = nullptr;
 MeshBuf* s_mesh = nullptr;
 Shader* s_shader = nullptr;
@@ -94,6 +91,10 @@ void FreeClassResources() {
     VarTableDestroy(s_vars);
     s_vars = nullptr;
 }
+
+const WorldClassDef kClass = {
+    "SkyBoxCube", nullptr, WorldMake<SkyBoxCube>, WorldRegistered<SkyBoxCube, MakeClassResources>,
+    nullptr,      nullptr, FreeClassResources};
 } // namespace
 
 MeshBuf* SkyBoxCubeMesh() {
@@ -110,8 +111,6 @@ VarTable* SkyBoxCubeVars() {
 }
 
 intptr_t EcSkyBoxCubeProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    if (message == ENT_CLASS_MSG_BUILD_DB) MakeClassResources();
-    if (message == ENT_CLASS_MSG_UNREGISTER) FreeClassResources();
     return WorldClassProc(kClass, node, message, a, b, c);
 }
 

@@ -46,8 +46,6 @@ PropDb* Db() {
     return &s_db;
 }
 
-const WorldClassDef kClass = {"Sun", Db, WorldMake<Sun>, WorldClassFlags<Sun>::Reset};
-
 // The disc's and the glare's blended, texture-times-colour states.
 void SpriteStates(uint32_t factor, int texture) {
     D3dSetCullMode(D3DCULL_NONE);
@@ -82,20 +80,25 @@ void SpriteStates(uint32_t factor, int texture) {
     else
         D3dClearTexture(0);
 }
+
+void ReleaseTextures() {
+    WorldClassTexRelease(&s_discTex);
+    WorldClassTexRelease(&s_glareTex);
+}
+
+void Registered() {
+    WorldClassFlags<Sun>::Reset();
+    ReleaseTextures();
+    s_discTex = WorldClassTexLoad("Sun", "SunDisc");
+    s_glareTex = WorldClassTexLoad("Sun", "Glare");
+}
+
+const WorldClassDef kClass = {"Sun",   Db,      WorldMake<Sun>, Registered,
+                              nullptr, nullptr, ReleaseTextures};
 } // namespace
 
 intptr_t EcSunProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    const intptr_t result = WorldClassProc(kClass, node, message, a, b, c);
-    if (message == ENT_CLASS_MSG_BUILD_DB) {
-        WorldClassTexRelease(&s_discTex);
-        WorldClassTexRelease(&s_glareTex);
-        s_discTex = WorldClassTexLoad("Sun", "SunDisc");
-        s_glareTex = WorldClassTexLoad("Sun", "Glare");
-    } else if (message == ENT_CLASS_MSG_UNREGISTER) {
-        WorldClassTexRelease(&s_discTex);
-        WorldClassTexRelease(&s_glareTex);
-    }
-    return result;
+    return WorldClassProc(kClass, node, message, a, b, c);
 }
 
 int EcSunDiscTexture() {

@@ -20,9 +20,6 @@ MDL3* s_model = nullptr;
 Shader* s_shader = nullptr; // made and validated; the model draws with its own materials
 DataDir s_folder;
 
-const WorldClassDef kClass = {"VrebBud1", nullptr, WorldMake<VrebBud1>,
-                              WorldClassFlags<VrebBud1>::Reset, &s_folder};
-
 void AddVars(VarTable* t) {
     using C = VrebBud1;
     VarTableAddString(t, "name", PROP_OFFSET(C, name), 32, "!");
@@ -60,6 +57,10 @@ void ShutDownClass() {
     s_shader = nullptr;
 }
 
+const WorldClassDef kClass = {
+    "VrebBud1", nullptr, WorldMake<VrebBud1>, WorldRegistered<VrebBud1, SetUpClass>,
+    &s_folder,  nullptr, ShutDownClass};
+
 } // namespace
 
 MDL3* VrebBudModel() {
@@ -67,10 +68,7 @@ MDL3* VrebBudModel() {
 }
 
 intptr_t EcVrebBud1Proc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    const intptr_t result = WorldClassProc(kClass, node, message, a, b, c);
-    if (message == ENT_CLASS_MSG_BUILD_DB) SetUpClass();
-    if (message == ENT_CLASS_MSG_UNREGISTER) ShutDownClass();
-    return result;
+    return WorldClassProc(kClass, node, message, a, b, c);
 }
 
 int VrebBud1::CopyClassName(char* buffer) {

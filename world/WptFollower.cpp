@@ -25,9 +25,6 @@ namespace {
 VarTable* s_vars = nullptr;
 DataDir s_folder;
 
-const WorldClassDef kClass = {"WptFollower", nullptr, WorldMake<WptFollower>,
-                              WorldClassFlags<WptFollower>::Reset, &s_folder};
-
 void AddVars(VarTable* t) {
     using C = WptFollower;
     VarTableAddString(t, "name", PROP_OFFSET(C, name), 32, "!");
@@ -45,10 +42,13 @@ void AddVars(VarTable* t) {
     VarTableAddString(t, "initWaypoint", PROP_OFFSET(C, initWaypoint), 32, "!");
 }
 
-void MakeVars() {
-    if (s_vars) return;
-    s_vars = VarTableBuild(AddVars);
-}
+const WorldClassDef kClass = {"WptFollower",
+                              nullptr,
+                              WorldMake<WptFollower>,
+                              WorldRegistered<WptFollower, WorldVarsBuild<&s_vars, AddVars>>,
+                              &s_folder,
+                              nullptr,
+                              WorldVarsDestroy<&s_vars>};
 
 CameraWaypoint* AsWaypoint(ENTBASE* e) {
     return e && std::strcmp(e->GetTypeName(), "CameraWaypoint") == 0
@@ -79,11 +79,6 @@ VarTable* WptFollowerVars() {
 }
 
 intptr_t EcWptFollowerProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    if (message == ENT_CLASS_MSG_BUILD_DB) MakeVars();
-    if (message == ENT_CLASS_MSG_UNREGISTER) {
-        VarTableDestroy(s_vars);
-        s_vars = nullptr;
-    }
     return WorldClassProc(kClass, node, message, a, b, c);
 }
 

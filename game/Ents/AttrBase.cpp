@@ -65,12 +65,20 @@ int LinkValue(ENTBASE* attraction) {
     return AttrBaseValue(static_cast<AttrBase*>(attraction));
 }
 
-void ResetClass() {
+void Registered() {
+    MtGameAddSavedClass("AttrBase"); // placed attractions are saved
+    GameEntHighlightAcquire();
     WorldClassFlags<AttrBase>::Reset();
     AttrClassReset();
 }
 
-const WorldClassDef kClass = {"AttrBase", Db, WorldMake<AttrBase>, ResetClass};
+const WorldClassDef kClass = {"AttrBase",
+                              Db,
+                              WorldMake<AttrBase>,
+                              Registered,
+                              nullptr,
+                              AttrClassReset,
+                              GameEntHighlightRelease};
 
 std::string DataFolder() {
     if (MtGameHost* host = MtGameGetHost()) return host->DataFolder();
@@ -83,15 +91,6 @@ void FindCached(EntRef* link, ENTBASE* root, const char* type) {
 } // namespace
 
 intptr_t EcAttrBaseProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    switch (message) {
-        case ENT_CLASS_MSG_BUILD_DB:
-            MtGameAddSavedClass("AttrBase"); // placed attractions are saved
-            GameEntHighlightAcquire();
-            break;
-        case ENT_CLASS_MSG_RESET: AttrClassReset(); break;
-        case ENT_CLASS_MSG_UNREGISTER: GameEntHighlightRelease(); break;
-        default: break;
-    }
     return WorldClassProc(kClass, node, message, a, b, c);
 }
 

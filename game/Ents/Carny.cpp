@@ -48,7 +48,12 @@ PropDb* Db() {
     return &s_db;
 }
 
-void ResetClass() {
+void Registered() {
+    MtGameAddSavedClass("Carny"); // hired carnies are saved
+    GameEntHighlightAcquire();
+    GameEntRouteAcquire();
+    // The class holds its characters from its set-up (with a device) to its release.
+    if (!s_classHoldsChars) s_classHoldsChars = CarnyCharsAcquire();
     WorldClassFlags<Carny>::Reset();
     s_grid = EntRef();
     s_game = EntRef();
@@ -58,26 +63,18 @@ void ResetClass() {
                        ENT_REMOVAL_KIND_DEFAULT | GAME_REMOVAL_LITTER);
 }
 
-const WorldClassDef kClass = {"Carny", Db, WorldMake<Carny>, ResetClass};
+void Unregistered() {
+    GameEntHighlightRelease();
+    GameEntRouteRelease();
+    if (s_classHoldsChars) CarnyCharsRelease();
+    s_classHoldsChars = false;
+}
+
+const WorldClassDef kClass = {"Carny", Db,      WorldMake<Carny>, Registered,
+                              nullptr, nullptr, Unregistered};
 } // namespace
 
 intptr_t EcCarnyProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    switch (message) {
-        case ENT_CLASS_MSG_BUILD_DB:
-            MtGameAddSavedClass("Carny"); // hired carnies are saved
-            GameEntHighlightAcquire();
-            GameEntRouteAcquire();
-            // The class holds its characters from its set-up (with a device) to its release.
-            if (!s_classHoldsChars) s_classHoldsChars = CarnyCharsAcquire();
-            break;
-        case ENT_CLASS_MSG_UNREGISTER:
-            GameEntHighlightRelease();
-            GameEntRouteRelease();
-            if (s_classHoldsChars) CarnyCharsRelease();
-            s_classHoldsChars = false;
-            break;
-        default: break;
-    }
     return WorldClassProc(kClass, node, message, a, b, c);
 }
 

@@ -48,8 +48,19 @@ PropDb* Db() {
     return &s_db;
 }
 
-const WorldClassDef kClass = {"GameGrid", Db, WorldMake<GameGrid>,
-                              WorldClassFlags<GameGrid>::Reset};
+void Registered() {
+    WorldClassFlags<GameGrid>::Reset();
+    // The overlay's texture: a white frame round a clear middle rather than all white, so that
+    // neighbouring cells read apart. Without a device the class works without it.
+    if (s_whiteTexture < 0) s_whiteTexture = TexMakeFramed(64, 64, 0xFFFFFF, 2, 0xFFFFFFFF);
+}
+
+void Unregistered() {
+    I3dTexForget(&s_whiteTexture);
+}
+
+const WorldClassDef kClass = {"GameGrid", Db,      WorldMake<GameGrid>, Registered,
+                              nullptr,    nullptr, Unregistered};
 
 // A cell index along one axis, clamped to a little beyond the grid (-2 .. n + 1) so that far or
 // huge coordinates neither overflow nor wrap; false for a coordinate that is not a number.
@@ -75,15 +86,6 @@ void MarkTree(GameGrid* grid, EntNode* node) {
 } // namespace
 
 intptr_t EcGameGridProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    switch (message) {
-        case ENT_CLASS_MSG_BUILD_DB:
-            // The overlay's texture: a white frame round a clear middle rather than all white, so
-            // that neighbouring cells read apart. Without a device the class works without it.
-            if (s_whiteTexture < 0) s_whiteTexture = TexMakeFramed(64, 64, 0xFFFFFF, 2, 0xFFFFFFFF);
-            break;
-        case ENT_CLASS_MSG_UNREGISTER: I3dTexForget(&s_whiteTexture); break;
-        default: break;
-    }
     return WorldClassProc(kClass, node, message, a, b, c);
 }
 

@@ -48,7 +48,9 @@ PropDb* Db() {
     return &s_db;
 }
 
-void ResetClass() {
+void Registered() {
+    GameEntHighlightAcquire();
+    RubeCharactersLoad(GameEntDataFolder());
     WorldClassFlags<Rube1>::Reset();
     // A patron holds the game object, the grid, its generator and an attraction: never another
     // patron nor litter.
@@ -64,21 +66,16 @@ void ResetClass() {
     s_patronNumber = 0;
 }
 
-const WorldClassDef kClass = {"Rube1", Db, WorldMake<Rube1>, ResetClass};
+void Unregistered() {
+    RubeCharactersRelease();
+    GameEntHighlightRelease();
+}
+
+const WorldClassDef kClass = {"Rube1", Db,      WorldMake<Rube1>, Registered,
+                              nullptr, nullptr, Unregistered};
 } // namespace
 
 intptr_t EcRube1Proc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    switch (message) {
-        case ENT_CLASS_MSG_BUILD_DB:
-            GameEntHighlightAcquire();
-            RubeCharactersLoad(GameEntDataFolder());
-            break;
-        case ENT_CLASS_MSG_UNREGISTER:
-            RubeCharactersRelease();
-            GameEntHighlightRelease();
-            break;
-        default: break;
-    }
     return WorldClassProc(kClass, node, message, a, b, c);
 }
 

@@ -1,10 +1,9 @@
 // The audio options page: its controls, names and class.
 #include "ui/Menus/MenuOptionsAudio.h"
 
+#include "engine/WorldClass.h"
 #include "game/Prefs.h"
 #include "ui/Menus/MenuOptionsVideo.h"
-
-#include <cstdio>
 
 uint8_t g_menuOptionsAudioFullScreen = 1;
 
@@ -30,6 +29,8 @@ const OptionsPageDef kPage = {
     OPTIONS_AUDIO_OK,
     OPTIONS_AUDIO_CANCEL,
 };
+
+const WorldClassDef kClass = {"MenuOptionsAudio", nullptr, WorldMake<MenuOptionsAudio>, nullptr};
 } // namespace
 
 MenuOptionsAudio::MenuOptionsAudio() : MenuOptionsPage(kPage) {}
@@ -41,14 +42,5 @@ MenuOptionsPage* MenuOptionsAudioOpen(ENTBASE* parent, const char* returnTo, int
 }
 
 intptr_t EcMenuOptionsAudioProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    switch (message) {
-        case ENT_CLASS_MSG_BUILD_DB:
-        case ENT_CLASS_MSG_RESET:
-        case ENT_CLASS_MSG_UNREGISTER: return 0;
-        case ENT_CLASS_MSG_CLASS_NAME:
-            std::snprintf(reinterpret_cast<char*>(b), 64, "MenuOptionsAudio");
-            return 0;
-        case ENT_CLASS_MSG_CREATE: return EntProcCreate(node, new MenuOptionsAudio, nullptr);
-        default: return EntProcForward(node, message, a, b, c);
-    }
+    return WorldClassProc(kClass, node, message, a, b, c);
 }

@@ -1,10 +1,9 @@
 // The video options page: its controls, names and class.
 #include "ui/Menus/MenuOptionsVideo.h"
 
+#include "engine/WorldClass.h"
 #include "game/Prefs.h"
 #include "ui/Menus/MenuOptionsAudio.h"
-
-#include <cstdio>
 
 uint8_t g_menuOptionsVideoFullScreen = 1;
 
@@ -30,6 +29,8 @@ const OptionsPageDef kPage = {
     OPTIONS_VIDEO_OK,
     OPTIONS_VIDEO_CANCEL,
 };
+
+const WorldClassDef kClass = {"MenuOptionsVideo", nullptr, WorldMake<MenuOptionsVideo>, nullptr};
 } // namespace
 
 MenuOptionsVideo::MenuOptionsVideo() : MenuOptionsPage(kPage) {}
@@ -41,14 +42,5 @@ MenuOptionsPage* MenuOptionsVideoOpen(ENTBASE* parent, const char* returnTo, int
 }
 
 intptr_t EcMenuOptionsVideoProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    switch (message) {
-        case ENT_CLASS_MSG_BUILD_DB:
-        case ENT_CLASS_MSG_RESET:
-        case ENT_CLASS_MSG_UNREGISTER: return 0;
-        case ENT_CLASS_MSG_CLASS_NAME:
-            std::snprintf(reinterpret_cast<char*>(b), 64, "MenuOptionsVideo");
-            return 0;
-        case ENT_CLASS_MSG_CREATE: return EntProcCreate(node, new MenuOptionsVideo, nullptr);
-        default: return EntProcForward(node, message, a, b, c);
-    }
+    return WorldClassProc(kClass, node, message, a, b, c);
 }

@@ -34,17 +34,9 @@ void AddVars(VarTable* t) {
     VarTableAddFloat(t, "loadTimeout", PROP_OFFSET(C, loadTimeout), 60.0f, 0.0f, 1.0e6f);
 }
 
-void MakeVars() {
-    if (!s_vars) s_vars = VarTableBuild(AddVars);
-}
-
-void FreeVars() {
-    VarTableDestroy(s_vars);
-    s_vars = nullptr;
-}
-
 const WorldClassDef kClass = {
-    "MenuWorldLoader", nullptr, WorldMake<MenuWorldLoader>, MakeVars, nullptr, nullptr, FreeVars};
+    "MenuWorldLoader", nullptr, WorldMake<MenuWorldLoader>, WorldVarsBuild<&s_vars, AddVars>,
+    nullptr,           nullptr, WorldVarsDestroy<&s_vars>};
 
 const char16_t* const kCareerText =
     u"Use your money wisely to build a profitable carnival at this location.  You'll need to pay "
