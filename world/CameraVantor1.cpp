@@ -159,9 +159,10 @@ int CameraVantor1::Create(EntNode*) {
 
 int CameraVantor1::Start() {
     Ent3dBase::Start();
-    GridExtent ground;
+    EntGridExtent ground;
     ENTBASE* grid = EntTreeFindType(EntGetRoot(this), "GameGrid");
-    if (Ent3dGridExtent(grid, &ground)) {
+    if (grid &&
+        grid->Dispatch(ENT_MSG_GRID_EXTENT, 0, reinterpret_cast<intptr_t>(&ground), 0) == 1) {
         const float x0 = ground.x0, y0 = ground.y0, z0 = ground.z0, x1 = ground.x1, z1 = ground.z1;
         if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(z0) && std::isfinite(x1) &&
             std::isfinite(z1)) {
