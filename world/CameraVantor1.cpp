@@ -102,14 +102,6 @@ float RealSeconds() {
     return std::isfinite(g_frameSeconds) && g_frameSeconds > 0.0f ? g_frameSeconds : 0.0f;
 }
 
-// The width of the grid's cells, read as its file gives it: the grid's class sits beside this one.
-float GridCellWidth(ENTBASE* grid) {
-    float width = NAN;
-    if (const PropField* field = grid ? PropDbFindField(grid->classDb, "tileWidth") : nullptr)
-        field->GetFloat(grid, &width);
-    return width;
-}
-
 // The highest top of the boxes of the pickable entities (attractions, people) that stand under
 // the point or around it, in the subtree of `entity`; `top` when there are none.
 float HighestTopUnder(ENTBASE* entity, const VECTOR3& at, float top) {
@@ -174,7 +166,7 @@ int CameraVantor1::Start() {
             // The first view is the widest: a venue opens on its whole grounds, which its data
             // makes the widest zoom show.
             if (std::isfinite(maxZoom)) distance = maxZoom;
-            const float cell = GridCellWidth(grid);
+            const float cell = ground.cellWidth;
             if (std::isfinite(cell) && cell > 0.0f) keyMove = kKeyCellsPerSecond * cell;
         }
     }

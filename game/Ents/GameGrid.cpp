@@ -94,7 +94,7 @@ int GameGridWhiteTexture() {
 }
 
 // The ground a grid covers: the cells in force once built, else the sizes asked for from its
-// position.
+// position; the cell width as asked.
 static void GridExtentOf(const GameGrid* grid, EntGridExtent* out) {
     // The grid in force: its origin carries the ground height when it stands on terrain. A grid
     // not built yet (listed after the camera) has only the sizes it asks for.
@@ -106,6 +106,7 @@ static void GridExtentOf(const GameGrid* grid, EntGridExtent* out) {
                                : (float)grid->gridCols * grid->gridTileWidth);
     out->z1 = out->z0 + (built ? (float)grid->rows * grid->tileHeight
                                : (float)grid->gridRows * grid->gridTileHeight);
+    out->cellWidth = grid->gridTileWidth;
 }
 
 // ---- lifecycle ----
