@@ -100,6 +100,9 @@ enum : int {
     ENT_MSG_GROUND_SURFACE = 155, // b: const VECTOR3* position, c: EntSurfaceQuery*
     ENT_MSG_GROUND_RECORD = 168,  // b: const VECTOR3* position, c: EntGroundRecord*
     ENT_MSG_TERRAIN_LOD = 169,    // b: a float in the low 32 bits
+    // The placement grid's: the ground it covers (b: an EntGridExtent to fill). Beyond
+    // ENT_MSG_LAST, so an entity that is not a grid answers 0.
+    ENT_MSG_GRID_EXTENT = 180,
 };
 
 // ---- instance flags (ENTBASE::flags) ----

@@ -81,3 +81,11 @@ struct EntGroundRecord {
     int32_t surface;
     VECTOR3 normal; // unit normal of the triangle under the point
 };
+
+// ---- the ground a placement grid covers (ENT_MSG_GRID_EXTENT: b = EntGridExtent* out) ----
+
+// x0 .. x1 by z0 .. z1 at height y0, in cells `cellWidth` wide (as the grid's file asks).
+struct EntGridExtent {
+    float x0, y0, z0, x1, z1;
+    float cellWidth;
+};

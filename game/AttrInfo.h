@@ -4,6 +4,7 @@
 #pragma once
 
 #include "I3d/Math/MathTypes.h"
+#include "game/Money.h"
 #include "game/RecordDb.h"
 #include "game/RecordList.h"
 
@@ -77,7 +78,7 @@ class AttrInfo : public Record<AttrInfo> {
     int32_t queueMax;
     float queueWaitTime;
     float unloadDelay;
-    int32_t deposit;
+    Cents deposit;
     float duration;
     int32_t winningOdds;
     float avgValue;
@@ -92,13 +93,13 @@ class AttrInfo : public Record<AttrInfo> {
     int32_t attrType;
     int32_t tileWidth;
     int32_t tileHeight;
-    int32_t defTicketPrice;
+    Tickets defTicketPrice; // the price of a visit an attraction of the type is placed with
     uint8_t enabled;
     float conAtIdlePower;
     float conAtPeakPower;
     float maxPowerGen;
-    int32_t idleCost;
-    int32_t peakCost;
+    Cents idleCost;
+    Cents peakCost;
     int32_t unlockPrice;
     float initAvgRepair;
 };

@@ -8,6 +8,7 @@
 #include "game/AttrInfo.h"
 #include "game/Career.h"
 #include "game/GameVals.h"
+#include "game/Money.h"
 #include "game/MtGameMoney.h"
 #include "game/Prefs.h"
 #include "game/VenueInfo.h"
@@ -60,8 +61,8 @@ class MtGame : public ENTBASE {
     GameVals gameVals;
     Prefs prefs;
     Career career;
-    int32_t cash = 0;
-    int32_t onDeposit = 0;
+    Cents cash = 0;
+    Cents onDeposit = 0;
     MtGameDayAccount day;  // what the day has booked, and the value standing at its start and close
     uint8_t dayClosed = 0; // from the day's end to the next start of day: its money is settled
     AttrInfoList* attrList = nullptr;
@@ -73,7 +74,7 @@ class MtGame : public ENTBASE {
     float degRateFact = 1.0f;
     float degFailThresh = 0.75f;
     char scriptPath[MTGAME_PATH_MAX] = {};
-    int32_t ticketCost = 50;
+    Cents ticketCost = 50; // the price of one ticket (the venue set-up's choice)
     uint32_t marketingFlags = 0;
     uint8_t surveyBought = 0;
     uint8_t freeTicketPromo = 0; // kept for the set-up screens; nothing reads it

@@ -6,7 +6,7 @@
 #include "game/Money.h"
 #include "game/MtGame.h"
 
-bool MtGameBook(MtGame* game, MtGameMoneyKind kind, int32_t amount) {
+bool MtGameBook(MtGame* game, MtGameMoneyKind kind, Cents amount) {
     if (!game || game->dayClosed) return false;
     const int32_t before = game->cash;
     MtGameDayAccount& day = game->day;

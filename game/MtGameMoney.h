@@ -2,6 +2,8 @@
 // day's figures add up; once the day has closed nothing changes them until the next day starts.
 #pragma once
 
+#include "game/Money.h"
+
 #include <cstdint>
 
 class MtGame;
@@ -38,7 +40,7 @@ struct MtGameDayAccount {
 // Sales and refunds are added to the cash, costs and deposits charged (never below 0). Once the
 // day has closed nothing is booked and the cash stays: false, and the caller gives nothing
 // for it.
-bool MtGameBook(MtGame* game, MtGameMoneyKind kind, int32_t amount);
+bool MtGameBook(MtGame* game, MtGameMoneyKind kind, Cents amount);
 // The value of every attraction standing in the game object's tree (its net worth).
 int32_t MtGameStandingValue(MtGame* game);
 // Starts the day's account: nothing booked. The day's opening value is the previous day's

@@ -113,14 +113,6 @@ float RealSeconds() {
     return std::isfinite(g_frameSeconds) && g_frameSeconds > 0.0f ? g_frameSeconds : 0.0f;
 }
 
-// The width of the grid's cells, read as its file gives it: the grid's class sits beside this one.
-float GridCellWidth(ENTBASE* grid) {
-    float width = NAN;
-    if (const PropField* field = grid ? PropDbFindField(grid->classDb, "tileWidth") : nullptr)
-        field->GetFloat(grid, &width);
-    return width;
-}
-
 // The highest top of the boxes of the pickable entities (attractions, people) that stand under
 // the point or around it, in the subtree of `entity`; `top` when there are none.
 float HighestTopUnder(ENTBASE* entity, const VECTOR3& at, float top) {
@@ -174,9 +166,10 @@ int CameraVantor1::Create(EntNode*) {
 
 int CameraVantor1::Start() {
     Ent3dBase::Start();
-    GridExtent ground;
+    EntGridExtent ground;
     ENTBASE* grid = EntTreeFindType(EntGetRoot(this), "GameGrid");
-    if (Ent3dGridExtent(grid, &ground)) {
+    if (grid &&
+        grid->Dispatch(ENT_MSG_GRID_EXTENT, 0, reinterpret_cast<intptr_t>(&ground), 0) == 1) {
         const float x0 = ground.x0, y0 = ground.y0, z0 = ground.z0, x1 = ground.x1, z1 = ground.z1;
         if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(z0) && std::isfinite(x1) &&
             std::isfinite(z1)) {
@@ -188,7 +181,7 @@ int CameraVantor1::Start() {
             // The first view is the widest: a venue opens on its whole grounds, which its data
             // makes the widest zoom show.
             if (std::isfinite(maxZoom)) distance = maxZoom;
-            const float cell = GridCellWidth(grid);
+            const float cell = ground.cellWidth;
             if (std::isfinite(cell) && cell > 0.0f) keyMove = kKeyCellsPerSecond * cell;
         }
     }

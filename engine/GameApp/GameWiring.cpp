@@ -9,7 +9,6 @@
 #include "engine/Script/ScriptLibs.h"
 #include "engine/Script/ScriptMgr.h"
 #include "game/Ents/AttrBase.h"
-#include "game/Ents/GameGrid.h"
 #include "game/Ents/RubeGen.h"
 #include "game/MtGame.h"
 #include "game/MtGameHost.h"
@@ -54,7 +53,6 @@ void GameApp::WireHooks() {
     MenuSetSceneClearer([](void* app) { static_cast<GameApp*>(app)->ClearScene(); }, this);
     CameraVantorSetHost(&m_cameraHost);
     CameraVantorSetFlyTo(CameraVantorFlyTo);
-    Ent3dSetGridExtentQuery(GameGridExtent);
     ScriptSetStartDayHook(MtGameStartDay);
     // The exit confirmation ends the program through the same quit flag as the scripts.
     MenuSetAppHost(this);
@@ -71,7 +69,6 @@ void GameApp::UnwireHooks() {
     MenuSetSceneClearer(nullptr, nullptr);
     CameraVantorSetHost(nullptr);
     CameraVantorSetFlyTo(nullptr);
-    Ent3dSetGridExtentQuery(nullptr);
     MenuSetAppHost(nullptr);
     ScriptMgrSetCloseCheck(nullptr, nullptr);
 }

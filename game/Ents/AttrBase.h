@@ -9,6 +9,7 @@
 #include "engine/Ent3d/Ent3dBase.h"
 #include "engine/EntRef.h"
 #include "game/Ents/AttrRing.h"
+#include "game/Money.h"
 #include "game/RideAnimOwner.h"
 
 #include <cstdint>
@@ -90,7 +91,7 @@ class AttrBase : public Ent3dBase, public RideAnimOwner {
     uint8_t repairMe = 0;
     float repair = 0.0f; // the wear: 0 new, 1 worn out
     float yaw = 0.0f;
-    int32_t ticketPrice = 999;
+    Tickets ticketPrice = 999; // the price of one visit (AttrBaseSetPrice)
 
     // ---- fields ----
     Mat4 seats[RIDE_SEAT_MAX];
@@ -114,7 +115,7 @@ class AttrBase : public Ent3dBase, public RideAnimOwner {
     float failureTimer = 0.0f;
     bool lightsOn = false;
     InfoIcon icon;
-    int32_t takings = 0; // tickets taken
+    Tickets takings = 0;
     uint8_t winFlag = 0; // the last game played was won
 
     // A type outside the attraction list: the attraction serves nobody and costs nothing.
@@ -144,8 +145,21 @@ void AttrBaseEntryPoint(const AttrBase* attr, VECTOR3* out);
 // Stores "closed" and hands the patron generator "rubeRateFactor" (opening) or its negation
 // (closing); the generator moves its spawn delay by -amount x the venue's "delayTimer".
 void AttrBaseSetClosed(AttrBase* attr, bool closed);
-// The refund value in cents: "deposit" scaled by the wear.
-int AttrBaseValue(const AttrBase* attr);
+// The refund value: "deposit" scaled by the wear.
+Cents AttrBaseValue(const AttrBase* attr);
+
+// ---- what the player sets (the attraction panel; placing gives the type's default price) ----
+
+// Stands, rides and games sell their visits by the ticket: the player prices those only.
+bool AttrBaseSellsByTicket(const AttrBase* attr);
+// The price of one visit.
+void AttrBaseSetPrice(AttrBase* attr, Tickets price);
+// A ride's duration and waiting time in seconds, a game's winning odds (to 1): they belong to
+// the type, so every attraction of it takes them. Another kind of attraction takes none.
+void AttrBaseSetRideDuration(AttrBase* attr, float seconds);
+void AttrBaseSetRideWait(AttrBase* attr, float seconds);
+void AttrBaseSetGameOdds(AttrBase* attr, int32_t odds);
+
 // The animator's model, null without one.
 // Kept for modders and scripts; nothing in the game calls it yet.
 Mdl3ExModel* AttrBaseGetModel(const AttrBase* attr);

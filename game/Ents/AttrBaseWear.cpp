@@ -1,5 +1,6 @@
 // The attraction's wear, failures, repair and value, its power checks, its status icon, closing
-// and opening, and the class-wide light-chaser counters and highlight phase.
+// and opening, the price and times the player sets, and the class-wide light-chaser counters and
+// highlight phase.
 #include "game/Ents/AttrBase.h"
 
 #include "engine/Random.h"
@@ -85,7 +86,7 @@ bool AttrBaseRepairStep(AttrBase* attr, float amount) {
     return false;
 }
 
-int AttrBaseValue(const AttrBase* attr) {
+Cents AttrBaseValue(const AttrBase* attr) {
     if (!attr || attr->inert || !attr->info) return 0;
     const float wear = attr->repair;
     float factor;
@@ -96,6 +97,35 @@ int AttrBaseValue(const AttrBase* attr) {
     else
         factor = 1.0f - 2.0f * (wear - 0.5f);
     return (int)std::trunc((double)attr->info->deposit * (double)factor);
+}
+
+// ---- what the player sets ----
+
+bool AttrBaseSellsByTicket(const AttrBase* attr) {
+    if (!attr || !attr->info) return false;
+    const int32_t t = attr->info->attrType;
+    return t >= ATTR_TYPE_FOOD && t <= ATTR_TYPE_GAME;
+}
+
+void AttrBaseSetPrice(AttrBase* attr, Tickets price) {
+    if (attr) attr->ticketPrice = price;
+}
+
+// The type record of an attraction of that kind; null for another kind.
+static AttrInfo* TypeOfKind(AttrBase* attr, int32_t kind) {
+    return attr && attr->info && attr->info->attrType == kind ? attr->info : nullptr;
+}
+
+void AttrBaseSetRideDuration(AttrBase* attr, float seconds) {
+    if (AttrInfo* ride = TypeOfKind(attr, ATTR_TYPE_RIDE)) ride->duration = seconds;
+}
+
+void AttrBaseSetRideWait(AttrBase* attr, float seconds) {
+    if (AttrInfo* ride = TypeOfKind(attr, ATTR_TYPE_RIDE)) ride->queueWaitTime = seconds;
+}
+
+void AttrBaseSetGameOdds(AttrBase* attr, int32_t odds) {
+    if (AttrInfo* game = TypeOfKind(attr, ATTR_TYPE_GAME)) game->winningOdds = odds;
 }
 
 // ---- closing and opening ----

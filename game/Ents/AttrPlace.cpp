@@ -55,7 +55,7 @@ AttrBase* AttrPlace(MtGame* game, GameGridCore* grid, ENTBASE* parent, const Att
     EntSetSourceFile(attr, ENT_SAVEGAME);
     char name[33];
     attr->SetName(EntMakeAutoName(name, sizeof name));
-    attr->ticketPrice = info->defTicketPrice;
+    AttrBaseSetPrice(attr, info->defTicketPrice);
     attr->Start();
 
     GameGridMarkRect(grid, cx + 1, cx + w, cz + 1, cz + d, -1.0f);

@@ -7,6 +7,7 @@
 #include "I3d/Math/SmoothFloat.h"
 #include "engine/Ent3d/Ent3dBase.h"
 #include "engine/EntRef.h"
+#include "game/Money.h"
 
 #include <cstdint>
 
@@ -39,8 +40,9 @@ enum CarnyAnim {
     CARNY_ANIM_COUNT = 7
 };
 
-// The money a carny costs, in dollars: a wage each hour, severance once when fired.
-enum : int32_t { CARNY_WAGE = 800, CARNY_SEVERANCE = 12800 };
+// The money a carny costs: a wage each game hour, and once when fired a severance, what the
+// firing question calls a day's severance pay (the HUD's firing charges it too).
+enum : Cents { CARNY_WAGE = 800, CARNY_SEVERANCE = 8000 };
 
 class Carny : public Ent3dBase {
   public:

@@ -4,6 +4,8 @@
 #include "I3d/Math/Mat4Math.h"
 #include "I3d/Textures.h"
 #include "engine/DebugLog.h"
+#include "engine/EntCodes.h"
+#include "engine/EntQueries.h"
 #include "engine/EntTree.h"
 #include "engine/PropDb.h"
 #include "engine/WorldClass.h"
@@ -93,11 +95,11 @@ int GameGridWhiteTexture() {
     return s_whiteTexture;
 }
 
-bool GameGridExtent(ENTBASE* entity, GridExtent* out) {
-    if (!entity || !out || std::strcmp(entity->GetTypeName(), "GameGrid") != 0) return false;
+// The ground a grid covers: the cells in force once built, else the sizes asked for from its
+// position; the cell width as asked.
+static void GridExtentOf(const GameGrid* grid, EntGridExtent* out) {
     // The grid in force: its origin carries the ground height when it stands on terrain. A grid
     // not built yet (listed after the camera) has only the sizes it asks for.
-    auto* grid = static_cast<GameGrid*>(entity);
     const bool built = grid->cells != nullptr;
     out->x0 = built ? grid->originX : grid->pos.x;
     out->y0 = built ? grid->originY : grid->pos.y;
@@ -106,7 +108,7 @@ bool GameGridExtent(ENTBASE* entity, GridExtent* out) {
                                : (float)grid->gridCols * grid->gridTileWidth);
     out->z1 = out->z0 + (built ? (float)grid->rows * grid->tileHeight
                                : (float)grid->gridRows * grid->gridTileHeight);
-    return true;
+    out->cellWidth = grid->gridTileWidth;
 }
 
 // ---- lifecycle ----
@@ -154,6 +156,13 @@ int GameGrid::Destroy() {
 
 int GameGrid::VarsChanged() {
     GameGridRebuild(this);
+    return 1;
+}
+
+intptr_t GameGrid::Dispatch(int message, intptr_t a, intptr_t b, intptr_t c) {
+    if (message != ENT_MSG_GRID_EXTENT) return Ent3dBase::Dispatch(message, a, b, c);
+    if (!b) return 0;
+    GridExtentOf(this, reinterpret_cast<EntGridExtent*>(b));
     return 1;
 }
 

@@ -23,6 +23,9 @@ class GameGrid : public Ent3dBase, public GameGridCore {
     int DrawPre() override;
     int Draw() override;
     int VarsChanged() override;
+    // Answers ENT_MSG_GRID_EXTENT (the ground it covers, for the management camera); the rest
+    // as every entity does.
+    intptr_t Dispatch(int message, intptr_t a, intptr_t b, intptr_t c) override;
 
     // ---- properties (the sizes asked for; GameGridCore holds the sizes in force) ----
     uint8_t agl = 1;
@@ -44,7 +47,3 @@ void GameGridMarkEntity(GameGrid* grid, ENTBASE* entity);
 
 // The class's white framed texture for the overlay; -1 without a device.
 int GameGridWhiteTexture();
-// The ground a grid covers (the extent query the application installs for the camera): the
-// cells in force once built, else the sizes asked for from its position. False for an entity
-// that is not a "GameGrid".
-bool GameGridExtent(ENTBASE* entity, GridExtent* out);

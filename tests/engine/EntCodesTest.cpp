@@ -88,6 +88,7 @@ TEST(EntCodes, EntityMessagesKeepTheirIds) {
         {ENT_MSG_GROUND_SURFACE, 155},
         {ENT_MSG_GROUND_RECORD, 168},
         {ENT_MSG_TERRAIN_LOD, 169},
+        {ENT_MSG_GRID_EXTENT, 180},
     };
     for (const auto& [named, id] : ids)
         EXPECT_EQ(named, id) << "an entity message moved: senders and handlers no longer meet";

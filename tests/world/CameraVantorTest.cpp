@@ -3,6 +3,7 @@
 #include "I3d/Math/Pick.h"
 #include "engine/DebugLog.h"
 #include "engine/EntCodes.h"
+#include "engine/EntQueries.h"
 #include "engine/PropDb.h"
 #include "engine/PropFields.h"
 #include "engine/WorldClass.h"
@@ -114,6 +115,24 @@ TEST_F(CameraVantorTest, AGridListedAfterTheCameraStillGivesItsBounds) {
     EXPECT_EQ(cam->minX, 384.0f) << "a grid at no finite place must not be taken";
     Run(cam, 0.016f, 2);
     EXPECT_TRUE(std::isfinite(cam->pos.x));
+}
+
+// The camera hears the grid's ground by message, as it hears the terrain's height: nothing is
+// wired for it, and an entity that is not a grid answers nothing.
+TEST_F(CameraVantorTest, TheGridTellsItsGroundByMessageAndTheBoundsFollowItsCells) {
+    GameGrid* grid = AddGrid(VECTOR3{10.0f, 0.0f, 20.0f});
+    grid->gridCols = 4;
+    grid->VarsChanged();
+    EntGridExtent ground{};
+    ASSERT_EQ(EcGameGridProc(grid->node, ENT_MSG_GRID_EXTENT, 0, (intptr_t)&ground, 0), 1);
+    EXPECT_EQ(ground.x1, 18.0f);
+    EXPECT_EQ(grid->Dispatch(ENT_MSG_GRID_EXTENT, 0, 0, 0), 0) << "no record: no answer";
+    EXPECT_EQ(world->Dispatch(ENT_MSG_GRID_EXTENT, 0, (intptr_t)&ground, 0), 0);
+
+    CameraVantor1* cam = AddCamera();
+    EXPECT_EQ(cam->minX, 10.0f);
+    EXPECT_EQ(cam->maxX, 18.0f) << "the bounds are the cells in force";
+    EXPECT_EQ(cam->maxZ, 276.0f);
 }
 
 // ---- keys ----

@@ -15,8 +15,6 @@ void HudSetHighlight(ENTBASE* entity, bool on);
 // the inspector of its kind, the other two given null (true).
 bool HudSelect(MenuGameRunning* hud, ENTBASE* entity);
 // The firing confirmation's answer: destroys the employee and what hangs below it, takes the
-// fee from the cash (never below 0), drops the selection and closes the inspectors. 1, or 0 for
-// null or a gone employee.
+// carny's severance from the cash (never below 0), drops the selection and closes the
+// inspectors. 1, or 0 for null or a gone employee.
 int HudFireEmployee(MenuGameRunning* hud, ENTBASE* employee);
-
-inline constexpr int HUD_FIRING_FEE = 8000; // cents

@@ -1,6 +1,7 @@
 // Firing an employee, as the firing confirmation asks.
 #include "ui/Menus/Hud.h"
 
+#include "game/Ents/Carny.h"
 #include "game/Money.h"
 #include "game/MtGame.h"
 #include "ui/Menus/MenuGameRunning.h"
@@ -14,6 +15,6 @@ int HudFireEmployee(MenuGameRunning* hud, ENTBASE* employee) {
     // The fee is booked as one of the day's costs rather than taken from the cash directly, so
     // the day's summary counts it (and, like every booking, it is refused once the day closed).
     if (hud)
-        if (MtGame* game = hud->Game()) MtGameBook(game, MONEY_COST, HUD_FIRING_FEE);
+        if (MtGame* game = hud->Game()) MtGameBook(game, MONEY_COST, CARNY_SEVERANCE);
     return 1;
 }

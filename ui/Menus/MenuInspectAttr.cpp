@@ -221,8 +221,8 @@ void MenuInspectAttr::Fill() {
     Ctl3SetChecked(openBox, !attr->closed);
     Ctl3SetChecked(repairBox, attr->repairMe != 0);
 
-    // Stands, rides and games sell by the ticket; a ride or a game has more than a price.
-    const bool priced = t >= ATTR_TYPE_FOOD && t <= ATTR_TYPE_GAME;
+    // A ride or a game has more than a price.
+    const bool priced = AttrBaseSellsByTicket(attr);
     SetNumber(price, u" Tickets ", attr->ticketPrice, 1, 1, 100);
     Ctl3SetLive(price, priced);
     Ctl3SetLive(priceLabel, priced);
@@ -248,13 +248,13 @@ void MenuInspectAttr::Fill() {
 void MenuInspectAttr::Apply() {
     AttrBase* attr = Attraction();
     if (!attr || !attr->info) return;
-    AttrInfo* info = attr->info;
-    const int32_t t = info->attrType;
-    if (t >= ATTR_TYPE_FOOD && t <= ATTR_TYPE_GAME && price) attr->ticketPrice = price->value;
-    // These belong to the type: every attraction of it takes them.
-    if (t == ATTR_TYPE_RIDE && setting) info->duration = float(setting->value);
-    if (t == ATTR_TYPE_GAME && setting) info->winningOdds = setting->value;
-    if (t == ATTR_TYPE_RIDE && waitTime) info->queueWaitTime = float(waitTime->value);
+    if (price && AttrBaseSellsByTicket(attr)) AttrBaseSetPrice(attr, price->value);
+    // The second number is a ride's duration or a game's odds: each takes its own kind only.
+    if (setting) {
+        AttrBaseSetRideDuration(attr, float(setting->value));
+        AttrBaseSetGameOdds(attr, setting->value);
+    }
+    if (waitTime) AttrBaseSetRideWait(attr, float(waitTime->value));
 }
 
 // ---- every frame ----

@@ -30,7 +30,6 @@ const std::vector<Wired>& Hooks() {
         {"MenuSetSceneClearer", [] { return MenuGetSceneClearer() != nullptr; }},
         {"CameraVantorSetHost", [] { return CameraVantorGetHost() != nullptr; }},
         {"CameraVantorSetFlyTo", [] { return CameraVantorGetFlyTo() != nullptr; }},
-        {"Ent3dSetGridExtentQuery", [] { return Ent3dGetGridExtentQuery() != nullptr; }},
         {"ScriptSetStartDayHook", [] { return ScriptGetStartDayHook() != nullptr; }},
         {"MenuSetAppHost", [] { return MenuGetAppHost() != nullptr; }},
         {"ScriptMgrSetCloseCheck", [] { return ScriptMgrGetCloseCheck() != nullptr; }},

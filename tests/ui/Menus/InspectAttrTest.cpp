@@ -177,6 +177,31 @@ TEST_F(InspectAttrTest, FillsByTypeAndKeepsEveryControlInsideThePanel) {
     EXPECT_EQ(panel->Attraction(), nullptr);
 }
 
+// The panel's numbers a kind does not show keep their old values: written back, they would set
+// a stand's type a duration or a ride's type odds.
+TEST_F(InspectAttrTest, ANumberItsKindDoesNotShowReachesNoType) {
+    StartPanel();
+    MenuInspectAttr* panel = Panel();
+    AttrBase* stand = At(0, 2);
+    AttrBase* ride = At(14, 0);
+    ASSERT_TRUE(stand && ride);
+    const float duration = stand->info->duration, wait = stand->info->queueWaitTime;
+    const int32_t odds = stand->info->winningOdds;
+    const int32_t rideOdds = ride->info->winningOdds;
+    HudSelect(hud, stand);
+    panel->setting->value = 99;
+    panel->waitTime->value = 95;
+    PostClick(INSPECT_ATTR_SETTING);
+    EXPECT_EQ(stand->info->duration, duration);
+    EXPECT_EQ(stand->info->queueWaitTime, wait);
+    EXPECT_EQ(stand->info->winningOdds, odds);
+    HudSelect(hud, ride);
+    panel->setting->value = 30;
+    PostClick(INSPECT_ATTR_SETTING);
+    EXPECT_EQ(ride->info->winningOdds, rideOdds) << "a ride's duration became its odds";
+    EXPECT_EQ(ride->info->duration, 30.0f);
+}
+
 TEST_F(InspectAttrTest, WritesGoToTheAttractionOrItsTypeAndTheFrameShowsCountsAndWear) {
     StartPanel();
     MenuInspectAttr* panel = Panel();
