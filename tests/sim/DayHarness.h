@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/DebugLog.h"
+#include "engine/EntRef.h"
 #include "engine/Script/ScriptGameHost.h"
 #include "game/MtGame.h"
 #include "game/MtGameHost.h"
@@ -69,10 +70,10 @@ class DayHarness {
     DayHarness(const DayHarness&) = delete;
     DayHarness& operator=(const DayHarness&) = delete;
 
-    // One frame: the scripts, then the entity tree from "Root", with the fixed step.
+    // One frame: the game's world step from "Root" with the fixed step.
     void Frame();
     void Frames(int count);
-    // What the in-game screen does to open a day.
+    // The in-game screen's Start: the game object opens its gates.
     void OpenDay();
     // Frames until the day is over; the frames run, or -1 when maxFrames were not enough.
     int RunToDayOver(int maxFrames = 200000);
@@ -93,6 +94,7 @@ class DayHarness {
     ENTBASE* recorder = nullptr;
 
   private:
+    EntRef m_root;
     std::string m_oldHome, m_oldDocuments;
     bool m_hadHome = false, m_hadDocuments = false;
 };
