@@ -11,6 +11,7 @@
 #include "game/MtGameHost.h"
 #include "tests/support/TestSupport.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -102,11 +103,15 @@ class DayHarness {
 // Class "SimStandIn": an entity of any type name ("AttrBase", "Rube1", "RubeGen", "TimeOfDay")
 // standing in for a class not built yet. It counts its starts and what the game object asks of
 // it: start-of-day resets and values (attractions), extras and spawn positions (generator), the
-// "time" written by name (time of day).
+// "time" written by name (time of day), and runs onUpdate, when set, in its update.
 class SimStandIn : public ENTBASE {
   public:
     explicit SimStandIn(const char* type) : m_type(type) {}
     const char* GetTypeName() override { return m_type.c_str(); }
+    int Update(float) override {
+        if (onUpdate) onUpdate();
+        return 1;
+    }
     int Start() override {
         ++starts;
         return 1;
@@ -120,6 +125,7 @@ class SimStandIn : public ENTBASE {
     float time = -1.0f;                  // "time" written by name (time of day)
     std::map<std::string, float> floats; // every float written by name
     VECTOR3 pos = {};
+    std::function<void()> onUpdate;
 
   private:
     std::string m_type;
