@@ -46,8 +46,7 @@ struct DaySession {
                 patron = p;
             }
         // The day open, a few frames lived.
-        mt->dayOver = 0;
-        mt->chargeCostsPending = 1;
+        MtGameOpenGates(mt);
         Frames(3);
         panel = dynamic_cast<MenuInspectRube*>(hud->Inspector(HUD_KIND_PATRON));
         ok = panel && patron && RubeLiveCount() >= 500 && HudSelect(hud, patron);

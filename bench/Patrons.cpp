@@ -17,10 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
-// BM_PatronsWander/N: one frame of N patrons thinking and wandering on an open 128 x 128 grid
-// ("time_per_patron", and "routes" asked of the grid per second). BM_RubeGenHappiness/N: the
-// generator's average happiness over N patrons among 5,000 entities from its registry of live
-// patrons; BM_RubeGenHappinessTreeWalk/N: the same sum by walking the whole tree.
+// BM_PatronsWander/N: one update of the generator's N patrons thinking and wandering on an open
+// 128 x 128 grid ("time_per_patron", and "routes" asked of the grid per second).
+// BM_RubeGenHappiness/N: the generator's average happiness over N patrons among 5,000 entities from
+// its registry of live patrons; BM_RubeGenHappinessTreeWalk/N: the same sum by walking the whole
+// tree.
 void BM_PatronsWander(benchmark::State& state) {
     const int n = (int)state.range(0);
     PatronWorld w(1);

@@ -54,8 +54,7 @@ struct PeopleSession {
                 p->pos = {kTarget.x + r * std::cos(a), 0.0f, kTarget.z + r * std::sin(a)};
                 p->Start();
             }
-        mt->dayOver = 0;
-        mt->chargeCostsPending = 1;
+        MtGameOpenGates(mt);
         // The camera glides on the real clock: three seconds of frames see it there, the
         // crowd moving.
         const auto start = std::chrono::steady_clock::now();

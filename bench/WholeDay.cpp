@@ -4,6 +4,7 @@
 #include "I3d/Textures.h"
 #include "bench/BenchKernel.h"
 #include "engine/DebugLog.h"
+#include "engine/WorldStep/WorldStep.h"
 #include "game/Ents/Litter.h"
 #include "game/GameGridCore.h"
 #include "gi/giModelDefManager.h"
@@ -59,6 +60,8 @@ struct BenchDay {
             if (gen->created == before) break;
         }
     }
+    // What is measured: the game's own step of the world, as its frame runs it.
+    void Step() { WorldStep(d.cw.w.h->root, d.cw.w.h->options.dt); }
     // The characters' models go with the world; the next world loads them again.
     ~BenchDay() {
         owned.reset();
@@ -90,7 +93,7 @@ double EmptyFrameUs(bool characters) {
     BenchDay empty(0);
     const double t0 = CpuUs();
     for (int i = 0; i < 2000; ++i)
-        empty.d.Frame();
+        empty.Step();
     us = (CpuUs() - t0) / 2000.0;
     return us;
 }
@@ -118,7 +121,7 @@ void RunWholeDay(benchmark::State& state, bool characters) {
             const double t0 = NowUs(), c0 = CpuUs();
             b.TopUp(p);
             const double c1 = CpuUs();
-            b.d.Frame();
+            b.Step();
             const double us = CpuUs() - c1;
             topUpUs += c1 - c0;
             dayUs += NowUs() - t0;
@@ -135,7 +138,7 @@ void RunWholeDay(benchmark::State& state, bool characters) {
         const int64_t routes = GameGridRouteCount() - routes0;
         const double d0 = NowUs();
         for (int i = 0; i < (int)(1500.0f / b.d.cw.w.h->options.dt); ++i)
-            b.d.Frame();
+            b.Step();
         const double drainUs = NowUs() - d0;
         state.counters["day_wall_s"] = dayUs * 1e-6;
         state.counters["drain_wall_s"] = drainUs * 1e-6;

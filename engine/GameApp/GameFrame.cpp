@@ -9,11 +9,9 @@
 #include "engine/FrameClock.h"
 #include "engine/Input/SlInput.h"
 #include "engine/Input/SlScanCodes.h"
-#include "engine/Script/ScriptMgr.h"
 #include "engine/Sound/Sound.h"
-#include "game/Ents/AttrBase.h"
+#include "engine/WorldStep/WorldStep.h"
 #include "tools/Editor.h"
-#include "world/StaticObject.h"
 
 // ---- update ----
 
@@ -25,13 +23,14 @@ void GameApp::Update() {
     // The game's step: the real frame time capped at 33 ms, times the clock speed.
     const float gameSeconds = clock->scaledDeltaSeconds;
 
-    ScriptMgrUpdate(gameSeconds);
-    SndUpdate();
-    DispatchInput();
-    // The class-wide light-chaser timers.
-    StaticObjectFlashTick(gameSeconds);
-    AttrFlashTick(gameSeconds);
-    EntTreeUpdate(root.Get(), gameSeconds);
+    // The world's step, with the sound and the input between the scripts and the timers.
+    WorldStep(
+        root, gameSeconds,
+        [](void* app) {
+            SndUpdate();
+            static_cast<GameApp*>(app)->DispatchInput();
+        },
+        this);
     if (editor) {
         EditorUpdate(editor, clock->deltaSeconds);
         FollowEditorView();

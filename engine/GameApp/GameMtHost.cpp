@@ -22,12 +22,7 @@ std::string GameMtHost::ProgramFolder() {
 }
 
 int GameMtHost::RunScriptFile(const char* path) {
-    LuaScript* script = m_app->scripts ? LuaScriptNew() : nullptr;
-    if (!script) return -1;
-    script->SetAutoDelete(1);
-    if (script->RunFile(path) != 1) return -1;
-    // An error before the first wait has already finished the script.
-    return script->runFailed ? -1 : 1;
+    return m_app->scripts ? ScriptMgrRunFile(path) : -1;
 }
 
 void GameMtHost::SetListenerGain(float gain) {

@@ -273,6 +273,15 @@ int32_t* LuaScriptSvar(LuaScript* script, int index) {
     return &script->mgr->svars[index - SCRIPT_SVARS];
 }
 
+int ScriptMgrRunFile(const char* path) {
+    LuaScript* script = LuaScriptNew();
+    if (!script) return -1;
+    script->SetAutoDelete(1);
+    if (script->RunFile(path) != 1) return -1;
+    // An error before the first wait has already finished the script.
+    return script->runFailed ? -1 : 1;
+}
+
 // ---- one script ----
 
 int LuaScript::RunFile(const char* path) {

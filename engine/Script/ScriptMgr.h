@@ -106,6 +106,9 @@ ScriptMgr* ScriptMgrGet();
 // A new script at the head of the list, in mode 7.
 LuaScript* ScriptMgrNewScript();
 LuaScript* LuaScriptNew();
+// Runs the file as a new auto-deleting script (a venue's script, started by the game object): 1
+// when it started, -1 when it could not be made or loaded, or failed before its first wait.
+int ScriptMgrRunFile(const char* path);
 // Once per frame with the game-time step in seconds: advances every script's time, resumes those
 // whose wait has ended and frees finished auto-deleting ones.
 void ScriptMgrUpdate(float seconds);

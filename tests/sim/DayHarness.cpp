@@ -10,6 +10,7 @@
 #include "engine/Script/ScriptLibs.h"
 #include "engine/Script/ScriptMgr.h"
 #include "engine/WorldClass.h"
+#include "engine/WorldStep/WorldStep.h"
 #include "game/MtGameLinks.h"
 
 #include <cmath>
@@ -24,12 +25,7 @@ void SimGameHost::SetClockSpeed(float factor) {
 }
 
 int SimGameHost::RunScriptFile(const char* path) {
-    LuaScript* script = LuaScriptNew();
-    if (!script) return -1;
-    script->SetAutoDelete(1);
-    if (script->RunFile(path) != 1) return -1;
-    // An error before the first wait has already finished the script.
-    return script->runFailed ? -1 : 1;
+    return ScriptMgrRunFile(path);
 }
 
 int SimScriptHost::LoadEntitiesIni(const char* path) {
@@ -189,6 +185,7 @@ DayHarness::DayHarness(const Options& opts) : options(opts) {
     // The application's order: the game is made and started before the world exists.
     root = EntCreateChild("EntNull", nullptr);
     root->SetName("Root");
+    m_root = root;
     game = static_cast<MtGame*>(EntCreateChild("MtGame", root));
     game->SetName("Game");
     game->Start();
@@ -218,8 +215,7 @@ DayHarness::~DayHarness() {
 }
 
 void DayHarness::Frame() {
-    ScriptMgrUpdate(options.dt);
-    if (EntIsLive(root)) EntTreeUpdate(root, options.dt);
+    WorldStep(m_root, options.dt);
 }
 
 void DayHarness::Frames(int count) {
@@ -228,8 +224,7 @@ void DayHarness::Frames(int count) {
 }
 
 void DayHarness::OpenDay() {
-    game->dayOver = 0;
-    game->chargeCostsPending = 1;
+    MtGameOpenGates(game);
 }
 
 int DayHarness::RunToDayOver(int maxFrames) {

@@ -5,11 +5,13 @@
 #pragma once
 
 #include "engine/DebugLog.h"
+#include "engine/EntRef.h"
 #include "engine/Script/ScriptGameHost.h"
 #include "game/MtGame.h"
 #include "game/MtGameHost.h"
 #include "tests/support/TestSupport.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,10 +71,10 @@ class DayHarness {
     DayHarness(const DayHarness&) = delete;
     DayHarness& operator=(const DayHarness&) = delete;
 
-    // One frame: the scripts, then the entity tree from "Root", with the fixed step.
+    // One frame: the game's world step from "Root" with the fixed step.
     void Frame();
     void Frames(int count);
-    // What the in-game screen does to open a day.
+    // The in-game screen's Start: the game object opens its gates.
     void OpenDay();
     // Frames until the day is over; the frames run, or -1 when maxFrames were not enough.
     int RunToDayOver(int maxFrames = 200000);
@@ -93,6 +95,7 @@ class DayHarness {
     ENTBASE* recorder = nullptr;
 
   private:
+    EntRef m_root;
     std::string m_oldHome, m_oldDocuments;
     bool m_hadHome = false, m_hadDocuments = false;
 };
@@ -100,11 +103,15 @@ class DayHarness {
 // Class "SimStandIn": an entity of any type name ("AttrBase", "Rube1", "RubeGen", "TimeOfDay")
 // standing in for a class not built yet. It counts its starts and what the game object asks of
 // it: start-of-day resets and values (attractions), extras and spawn positions (generator), the
-// "time" written by name (time of day).
+// "time" written by name (time of day), and runs onUpdate, when set, in its update.
 class SimStandIn : public ENTBASE {
   public:
     explicit SimStandIn(const char* type) : m_type(type) {}
     const char* GetTypeName() override { return m_type.c_str(); }
+    int Update(float) override {
+        if (onUpdate) onUpdate();
+        return 1;
+    }
     int Start() override {
         ++starts;
         return 1;
@@ -118,6 +125,7 @@ class SimStandIn : public ENTBASE {
     float time = -1.0f;                  // "time" written by name (time of day)
     std::map<std::string, float> floats; // every float written by name
     VECTOR3 pos = {};
+    std::function<void()> onUpdate;
 
   private:
     std::string m_type;

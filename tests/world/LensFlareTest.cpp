@@ -5,6 +5,7 @@
 #include "I3d/Frustum.h"
 #include "I3d/StateCache.h"
 #include "engine/VarTable.h"
+#include "engine/WorldStep/WorldStep.h"
 #include "tests/world/SunFixture.h"
 
 #include <cmath>
@@ -29,9 +30,9 @@ class LensFlareTest : public SunFixture {
         LookFrom(eye, sun->pos);
         return sun;
     }
-    // One frame of the flare: its update with dt, then its first walk.
+    // One frame of the flare: the world's step with dt, then its first walk.
     static void Frame(LensFlare* f, float dt) {
-        EntTreeUpdate(EntGetRoot(f), dt);
+        WorldStep(EntGetRoot(f), dt);
         f->DrawPre();
     }
     const VECTOR3 eye = {40.0f, 10.0f, 128.0f};

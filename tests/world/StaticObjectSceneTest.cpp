@@ -5,6 +5,7 @@
 #include "engine/EntIniLoader.h"
 #include "engine/Script/ScriptLibs.h"
 #include "engine/Script/ScriptMgr.h"
+#include "engine/WorldStep/WorldStep.h"
 #include "tests/world/StaticObjectFixture.h"
 #include "tests/world/WorldScriptHost.h"
 #include "world/EntViewport.h"
@@ -117,7 +118,7 @@ TEST_F(StaticObjectScene, ThreeHundredTreesLoadDrawAndGoFiveTimesOver) {
         EXPECT_EQ(first->instance->refCount, kTrees) << "one shared model for every tree";
         EXPECT_FLOAT_EQ(first->matrix.m[13], 10.0f) << "the trees stand on the ground";
         for (int frame = 0; frame < 60; ++frame) {
-            StaticObjectFlashTick(1.0f / 60.0f);
+            WorldStep(host.root, 1.0f / 60.0f);
             Frame();
         }
         EXPECT_EQ(first->instance->lightsOn, 1) << "0.9 is night";

@@ -6,6 +6,7 @@
 #include "I3d/Image.h"
 #include "engine/Script/ScriptLibs.h"
 #include "engine/Script/ScriptMgr.h"
+#include "engine/WorldStep/WorldStep.h"
 #include "tests/world/SunFixture.h"
 #include "tests/world/WorldScriptHost.h"
 
@@ -161,7 +162,7 @@ TEST_F(SunEndToEnd, AScriptedDayColoursTheZenithFrameByFrame) {
         const float t = 0.2f + 0.6f * float(i) / 59.0f;
         ASSERT_EQ(Exec("Entity.SetFloat(tod, 'time', " + std::to_string(t) + ")"), "");
         // A still clock: the script's time is the one drawn, and the flare does not fade in.
-        EntTreeUpdate(root, 0.0f);
+        WorldStep(root, 0.0f);
         ASSERT_EQ(D3dBeginScene(), 0);
         EntTreeDrawPre(viewports);
         D3dEndScene();

@@ -3,6 +3,7 @@
 // along the line through the screen centre that show while the sun is clear and not while a
 // terrain hill covers it.
 #include "I3d/Frustum.h"
+#include "engine/WorldStep/WorldStep.h"
 #include "tests/world/SunFixture.h"
 #include "world/EntViewport.h"
 #include "world/SkyDome.h"
@@ -47,9 +48,9 @@ class SunPixels : public SunFixture {
         veryLast = Make("EntNull", sky, "VeryLast");
         EntTreeStart(sky);
     }
-    // One frame: the update walk with dt, then the first draw walk.
+    // One frame: the world's step with dt, then the first draw walk.
     void Frame(float dt) {
-        EntTreeUpdate(root, dt);
+        WorldStep(root, dt);
         ASSERT_EQ(D3dBeginScene(), 0);
         EntTreeDrawPre(viewports);
         D3dEndScene();

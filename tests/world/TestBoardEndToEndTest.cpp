@@ -6,6 +6,7 @@
 #include "I3d/Textures.h"
 #include "engine/Script/ScriptLibs.h"
 #include "engine/Script/ScriptMgr.h"
+#include "engine/WorldStep/WorldStep.h"
 #include "tests/engine/Input/SlFixture.h"
 #include "tests/world/CamerasFixture.h"
 #include "tests/world/WorldScriptHost.h"
@@ -72,11 +73,10 @@ class TestBoardEndToEnd : public CamerasTest {
         lua_pop(L, 1);
         return message;
     }
-    // One frame as the game runs it: the pads, the tree's update, and (every few frames, to
-    // keep llvmpipe's share small) the draw.
+    // One frame as the game runs it: the world's step with the pads read between the scripts and
+    // the timers, and (every few frames, to keep llvmpipe's share small) the draw.
     void Frame(int n) {
-        SlPadPoll();
-        EntTreeUpdate(root, kStep);
+        WorldStep(root, kStep, [](void*) { SlPadPoll(); });
         if (n % 10 != 0) return;
         ASSERT_EQ(D3dBeginScene(), 0);
         EntTreeDrawPre(host.viewports);

@@ -124,6 +124,18 @@ TEST_F(ScriptTest, FinishedAutoDeletingScriptsGoAtTheNextUpdate) {
     DbgSetOutputMask(0);
 }
 
+TEST_F(ScriptTest, AVenueScriptFreesItselfAndFailsOnlyOnAnErrorBeforeItsFirstWait) {
+    ScriptMgr* mgr = ScriptMgrGet();
+    EXPECT_EQ(ScriptMgrRunFile(Write("Venue.lua", "WaitFrame(1) venue = 1").c_str()), 1);
+    EXPECT_EQ(ScriptMgrRunFile(Write("Broken.lua", "error('no venue')").c_str()), -1);
+    EXPECT_EQ(ScriptMgrRunFile((dir / "Gone.lua").c_str()), -1);
+    EXPECT_EQ(ScriptMgrRunFile(Write("Late.lua", "WaitFrame(1) error('later')").c_str()), 1)
+        << "an error after the first wait is the script's own affair";
+    Frames(2);
+    EXPECT_EQ(Number("venue"), 1.0);
+    EXPECT_EQ(mgr->count, 0) << "every one of them frees itself";
+}
+
 TEST_F(ScriptTest, ReleasedScriptsAreFreedAndNeverResumed) {
     ScriptMgr* mgr = ScriptMgrGet();
     LuaScript* waiting = Run("Waits.lua", "WaitFrame(2) woke = 1", false);

@@ -1,9 +1,13 @@
-// The game object's day on the headless harness: a whole day on the shipped data, the clock's
-// edges, pause and speed, the end-of-day settling, and day clocks fed bad values.
+// The game object's day on the headless harness: a whole day on the shipped data, the frame's
+// order, the clock's edges, pause and speed, the end-of-day settling, and day clocks fed bad
+// values.
 #include "engine/FrameClock.h"
+#include "engine/Script/ScriptMgr.h"
 #include "engine/Timers.h"
+#include "game/Ents/AttrBase.h"
 #include "game/Money.h"
 #include "tests/game/Day/MtGameTestSupport.h"
+#include "world/StaticObject.h"
 
 #include <cmath>
 #include <limits>
@@ -217,4 +221,32 @@ TEST_F(MtGameTest, WithoutDataFilesTheDefaultsStillRunADay) {
     h->OpenDay();
     EXPECT_GT(h->RunToDayOver(), 0);
     EXPECT_EQ(Closings(), 1);
+}
+
+TEST_F(MtGameTest, EachFrameRunsTheScriptsThenTheLightChasersThenTheEntities) {
+    PrepareCareerDay(game);
+    MtGameStartDay(game);
+    h->OpenDay();
+    // A script counting the frames it is resumed in, started as the venue's script is.
+    WriteTextFile(h->dir / "Count.lua",
+                  "while true do Script.IncSvar(64) Script.WaitFrame(1) end\n");
+    ASSERT_EQ(h->host.RunScriptFile((h->dir / "Count.lua").c_str()), 1);
+    int scriptFrames = -1, chaser = -1, staticChaser = -1;
+    SimStandIn* probe = MakeStandIn(h->first, "Probe");
+    probe->onUpdate = [&] {
+        scriptFrames = ScriptMgrGet()->svars[0];
+        chaser = AttrFlashCounterB();
+        staticChaser = StaticObjectFlashCounter();
+    };
+    for (int frame = 2; frame <= 4; ++frame) {
+        const int chaserBefore = AttrFlashCounterB(), staticBefore = StaticObjectFlashCounter();
+        h->Frame();
+        EXPECT_EQ(scriptFrames, frame) << "the scripts run before the entities";
+        EXPECT_NE(chaser, chaserBefore);
+        EXPECT_EQ(chaser, AttrFlashCounterB())
+            << "the attractions' chaser steps before the entities";
+        EXPECT_EQ(staticChaser, (staticBefore + 1) % 32)
+            << "the static objects' chaser steps once a frame, before the entities";
+    }
+    EXPECT_GT(game->gameTime, game->gameVals.openingTime) << "the same step moves the day";
 }

@@ -94,8 +94,7 @@ TEST_F(MtGameTest, StartingADayResetsAttractionsRemovesPatronsAndCachesTheDayEnt
     game->career.cash = 777777;
     game->cash = 5;
     game->timerScale = 8.0f;
-    game->chargeCostsPending = 1;
-    game->dayOver = 0;
+    MtGameOpenGates(game);
 
     MtGameStartDay(game);
     EXPECT_EQ(ride->startOfDays, 1);

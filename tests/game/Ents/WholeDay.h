@@ -1,8 +1,8 @@
 // A whole carnival day on the shipped data with no kernel: the patrons' carnival (a 128 x 128
 // grid at (384, 0, 384), a power grid, the generator under "First" with two spawn points on free
 // cells), career mode on venue 0, attractions placed as the placing screen does, carnies hired
-// through the game object, and the application's frame (the light chasers, the scripts, the tree
-// from "Root") at a fixed step. The whole-day tests and the simulation benchmarks run it.
+// through the game object, and the game's world step at a fixed step. The whole-day tests and the
+// simulation benchmarks run it.
 #pragma once
 
 #include "engine/EntIniLoader.h"
@@ -80,7 +80,6 @@ struct WholeDay {
     }
 
     void Frame() {
-        AttrFlashTick(cw.w.h->options.dt);
         cw.w.h->Frame();
         seconds += cw.w.h->options.dt;
     }
