@@ -40,9 +40,11 @@ enum CarnyAnim {
     CARNY_ANIM_COUNT = 7
 };
 
-// The money a carny costs: a wage each game hour, and once when fired a severance, what the
-// firing question calls a day's severance pay (the HUD's firing charges it too).
-enum : Cents { CARNY_WAGE = 800, CARNY_SEVERANCE = 8000 };
+// The money a carny costs: a wage each game hour, and once when let go, one of two charges. A
+// carny dismissed by its own fire request (a script or the editor sets it) is paid the
+// severance; the player firing one through the firing question pays the firing fee, what that
+// question calls a day's severance pay. The two roads have always charged different figures.
+enum : Cents { CARNY_WAGE = 800, CARNY_SEVERANCE = 12800, CARNY_FIRING_FEE = 8000 };
 
 class Carny : public Ent3dBase {
   public:

@@ -15,6 +15,6 @@ int HudFireEmployee(MenuGameRunning* hud, ENTBASE* employee) {
     // The fee is booked as one of the day's costs rather than taken from the cash directly, so
     // the day's summary counts it (and, like every booking, it is refused once the day closed).
     if (hud)
-        if (MtGame* game = hud->Game()) MtGameBook(game, MONEY_COST, CARNY_SEVERANCE);
+        if (MtGame* game = hud->Game()) MtGameBook(game, MONEY_COST, CARNY_FIRING_FEE);
     return 1;
 }

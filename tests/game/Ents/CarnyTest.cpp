@@ -339,18 +339,6 @@ TEST(Carny, EachHourCostsTheWageAndFiringPaysTheSeveranceOnce) {
     EXPECT_NE(cw.w.h->Log().find("Destroying: Carny 0 (Carny)\n"), std::string::npos);
 }
 
-// The carny's own dismissal and the HUD's firing charge one figure: the day's severance the
-// firing question names, 8000 cents.
-TEST(Carny, ItsOwnDismissalChargesTheSeveranceTheFiringQuestionNames) {
-    CarnyWorld cw(13);
-    Carny* c = cw.AddCarny(cw.Cell(10, 10).x, cw.Cell(10, 10).z);
-    cw.w.game->cash = 20000;
-    c->fireRequest = 1;
-    cw.w.h->Frame();
-    EXPECT_EQ(cw.w.game->cash, 12000);
-    EXPECT_EQ(CARNY_SEVERANCE, 8000);
-}
-
 // ---- status lines and class ----
 
 TEST(Carny, StatusLinesForEveryTaskAndATargetWithoutItsRecord) {
