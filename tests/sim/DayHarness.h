@@ -101,7 +101,8 @@ class DayHarness {
 };
 
 // Class "SimStandIn": an entity of any type name ("AttrBase", "Rube1", "RubeGen", "TimeOfDay")
-// standing in for a class not built yet. It counts its starts and what the game object asks of
+// standing in for a real class where a test wants to see what the game object asks of it rather
+// than what the class does. It counts its starts and what the game object asks of
 // it: start-of-day resets and values (attractions), extras and spawn positions (generator), the
 // "time" written by name (time of day), and runs onUpdate, when set, in its update.
 class SimStandIn : public ENTBASE {
