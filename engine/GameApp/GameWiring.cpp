@@ -5,6 +5,7 @@
 // start-up and removed here at shutdown, so no class registration installs one on the side.
 #include "engine/GameApp/GameApp.h"
 
+#include "I3d/KernelHost.h"
 #include "engine/Ent3d/Ent3dBase.h"
 #include "engine/Script/ScriptLibs.h"
 #include "engine/Script/ScriptMgr.h"
@@ -14,6 +15,7 @@
 #include "game/MtGame.h"
 #include "game/MtGameHost.h"
 #include "game/MtGameLinks.h"
+#include "gi/Render/DynBuf.h"
 #include "tools/Editor.h"
 #include "ui/Menus/MenuClearScene.h"
 #include "ui/Menus/MenuFrontEnd.h"
@@ -40,6 +42,9 @@ bool CloseRequestPending(void*) {
     SDL_PumpEvents();
     return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
 }
+
+// The kernel and the model library forget each other's buffer choice; no loading screen.
+const I3dHost kKernelHost = {DynBufResetBindings, nullptr};
 } // namespace
 
 void GameApp::WireHooks() {
@@ -48,6 +53,7 @@ void GameApp::WireHooks() {
         AppSetEventHook(EditorEventHook, this);
     }
     // The game object is made by the start-up script's tree; the scripts start its days.
+    I3dSetHost(&kKernelHost);
     MtGameSetHost(&m_gameHost);
     MtGameSetAttrLinks(AttrBaseLinks());
     MtGameSetRubeGenLinks(RubeGenLinks());
@@ -65,6 +71,7 @@ void GameApp::UnwireHooks() {
     AppSetEventHook(nullptr, nullptr);
     EditorSetCallback(nullptr, nullptr);
     ScriptSetStartDayHook(nullptr);
+    I3dSetHost(nullptr);
     MtGameSetHost(nullptr);
     MtGameSetAttrLinks(nullptr);
     MtGameSetRubeGenLinks(nullptr);

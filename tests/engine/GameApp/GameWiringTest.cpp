@@ -2,6 +2,7 @@
 // removes every one at shutdown: none is left to a class registration or pointing at a gone app.
 #include "tests/harness/GameAppFixture.h"
 
+#include "I3d/KernelHost.h"
 #include "engine/Ent3d/Ent3dBase.h"
 #include "engine/Script/ScriptLibs.h"
 #include "engine/Script/ScriptMgr.h"
@@ -22,6 +23,7 @@ struct Wired {
 
 const std::vector<Wired>& Hooks() {
     static const std::vector<Wired> hooks = {
+        {"I3dSetHost", [] { return I3dGetHost() != nullptr; }},
         {"AppSetEventHook", [] { return AppGetEventHook() != nullptr; }},
         {"EditorSetCallback", [] { return EditorGetCallback() != nullptr; }},
         {"MtGameSetHost", [] { return MtGameGetHost() != nullptr; }},
