@@ -58,6 +58,7 @@ class MasterEdit : public Editor {
     void Enter(void* mainWindow) override;
     void Leave() override;
     bool IsActive() override { return m_active; }
+    void EntityGone(const ENTBASE* gone) override;
     void Layout() override;
     void Command(int notification, int id) override;
     void* GameWindow() override { return m_gameWindow; }
@@ -130,8 +131,6 @@ class MasterEdit : public Editor {
     // Whether the game may have the event (false keeps it from the game).
     bool RouteEvent(const SDL_Event& event);
 
-    static void OnEntityGone(const ENTBASE* gone, void* context);
-    void Forget(const ENTBASE* gone);
     void DragBy(int dx, int dy, bool shift);
     void MoveSelection(int dx, int dy);
     void SaveSelected();

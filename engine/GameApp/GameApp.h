@@ -6,6 +6,7 @@
 
 #include "engine/App/AppBase.h"
 #include "engine/DataDir.h"
+#include "engine/EngineHost.h"
 #include "engine/EntRef.h"
 #include "engine/EntTree.h"
 #include "engine/GameApp/GameCameraHost.h"
@@ -107,7 +108,8 @@ class GameApp : public AppBase, public ScriptGameHost {
     // Makes one node of the root tree: null, with the log line, when its class is not registered.
     ENTBASE* MakeNode(const char* className, const char* name, ENTBASE* parent);
 
-    // What the game object reaches of the program through.
+    // What the engine core, the game object and the camera reach of the program through.
+    EngineHost m_engineHost = {};
     GameMtHost m_gameHost{this};
     GameCameraHost m_cameraHost{this};
     std::string m_programFolder;

@@ -6,9 +6,11 @@
 #include "engine/GameApp/GameApp.h"
 
 #include "I3d/KernelHost.h"
+#include "engine/EngineHost.h"
 #include "engine/Ent3d/Ent3dBase.h"
 #include "engine/Script/ScriptLibs.h"
 #include "engine/Script/ScriptMgr.h"
+#include "engine/Sound/Sound.h"
 #include "game/Ents/AttrBase.h"
 #include "game/Ents/GameGrid.h"
 #include "game/Ents/RubeGen.h"
@@ -43,6 +45,11 @@ bool CloseRequestPending(void*) {
     return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
 }
 
+// The editor drops what it holds of an entity that goes; it is deleted before the tree goes.
+void TellEditorEntityGone(const ENTBASE* gone, void* context) {
+    EditorEntityGone(static_cast<GameApp*>(context)->editor, gone);
+}
+
 // The kernel and the model library forget each other's buffer choice; no loading screen.
 const I3dHost kKernelHost = {DynBufResetBindings, nullptr};
 } // namespace
@@ -53,6 +60,8 @@ void GameApp::WireHooks() {
         AppSetEventHook(EditorEventHook, this);
     }
     // The game object is made by the start-up script's tree; the scripts start its days.
+    m_engineHost = {SndBeep, TellEditorEntityGone, this};
+    EngineSetHost(&m_engineHost);
     I3dSetHost(&kKernelHost);
     MtGameSetHost(&m_gameHost);
     MtGameSetAttrLinks(AttrBaseLinks());
@@ -71,6 +80,7 @@ void GameApp::UnwireHooks() {
     AppSetEventHook(nullptr, nullptr);
     EditorSetCallback(nullptr, nullptr);
     ScriptSetStartDayHook(nullptr);
+    EngineSetHost(nullptr);
     I3dSetHost(nullptr);
     MtGameSetHost(nullptr);
     MtGameSetAttrLinks(nullptr);

@@ -24,6 +24,7 @@ struct Wired {
 const std::vector<Wired>& Hooks() {
     static const std::vector<Wired> hooks = {
         {"I3dSetHost", [] { return I3dGetHost() != nullptr; }},
+        {"EngineSetHost", [] { return EngineGetHost() != nullptr; }},
         {"AppSetEventHook", [] { return AppGetEventHook() != nullptr; }},
         {"EditorSetCallback", [] { return EditorGetCallback() != nullptr; }},
         {"MtGameSetHost", [] { return MtGameGetHost() != nullptr; }},
