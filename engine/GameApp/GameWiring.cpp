@@ -8,8 +8,7 @@
 #include "I3d/KernelHost.h"
 #include "engine/EngineHost.h"
 #include "engine/Ent3d/Ent3dBase.h"
-#include "engine/Script/ScriptLibs.h"
-#include "engine/Script/ScriptMgr.h"
+#include "engine/Script/ScriptHost.h"
 #include "engine/Sound/Sound.h"
 #include "game/Ents/AttrBase.h"
 #include "game/Ents/GameGrid.h"
@@ -50,6 +49,9 @@ void TellEditorEntityGone(const ENTBASE* gone, void* context) {
     EditorEntityGone(static_cast<GameApp*>(context)->editor, gone);
 }
 
+// The scripts start the game object's days, and stop for a close request.
+const ScriptHost kScriptHost = {MtGameStartDay, CloseRequestPending, nullptr};
+
 // The kernel and the model library forget each other's buffer choice; no loading screen.
 const I3dHost kKernelHost = {DynBufResetBindings, nullptr};
 } // namespace
@@ -70,16 +72,15 @@ void GameApp::WireHooks() {
     CameraVantorSetHost(&m_cameraHost);
     CameraVantorSetFlyTo(CameraVantorFlyTo);
     Ent3dSetGridExtentQuery(GameGridExtent);
-    ScriptSetStartDayHook(MtGameStartDay);
+    ScriptSetHost(&kScriptHost);
     // The exit confirmation ends the program through the same quit flag as the scripts.
     MenuSetAppHost(this);
-    ScriptMgrSetCloseCheck(CloseRequestPending, nullptr);
 }
 
 void GameApp::UnwireHooks() {
     AppSetEventHook(nullptr, nullptr);
     EditorSetCallback(nullptr, nullptr);
-    ScriptSetStartDayHook(nullptr);
+    ScriptSetHost(nullptr);
     EngineSetHost(nullptr);
     I3dSetHost(nullptr);
     MtGameSetHost(nullptr);
@@ -90,5 +91,4 @@ void GameApp::UnwireHooks() {
     CameraVantorSetFlyTo(nullptr);
     Ent3dSetGridExtentQuery(nullptr);
     MenuSetAppHost(nullptr);
-    ScriptMgrSetCloseCheck(nullptr, nullptr);
 }

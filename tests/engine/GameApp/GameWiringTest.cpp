@@ -4,8 +4,7 @@
 
 #include "I3d/KernelHost.h"
 #include "engine/Ent3d/Ent3dBase.h"
-#include "engine/Script/ScriptLibs.h"
-#include "engine/Script/ScriptMgr.h"
+#include "engine/Script/ScriptHost.h"
 #include "game/MtGameHost.h"
 #include "game/MtGameLinks.h"
 #include "ui/Menus/MenuClearScene.h"
@@ -34,9 +33,8 @@ const std::vector<Wired>& Hooks() {
         {"CameraVantorSetHost", [] { return CameraVantorGetHost() != nullptr; }},
         {"CameraVantorSetFlyTo", [] { return CameraVantorGetFlyTo() != nullptr; }},
         {"Ent3dSetGridExtentQuery", [] { return Ent3dGetGridExtentQuery() != nullptr; }},
-        {"ScriptSetStartDayHook", [] { return ScriptGetStartDayHook() != nullptr; }},
+        {"ScriptSetHost", [] { return ScriptGetHost() != nullptr; }},
         {"MenuSetAppHost", [] { return MenuGetAppHost() != nullptr; }},
-        {"ScriptMgrSetCloseCheck", [] { return ScriptMgrGetCloseCheck() != nullptr; }},
     };
     return hooks;
 }
