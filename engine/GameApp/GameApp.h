@@ -12,6 +12,7 @@
 #include "engine/GameApp/GameCameraHost.h"
 #include "engine/GameApp/GameMtHost.h"
 #include "engine/Script/ScriptGameHost.h"
+#include "ui/Menus/MenuHost.h"
 
 #include <string>
 
@@ -108,8 +109,10 @@ class GameApp : public AppBase, public ScriptGameHost {
     // Makes one node of the root tree: null, with the log line, when its class is not registered.
     ENTBASE* MakeNode(const char* className, const char* name, ENTBASE* parent);
 
-    // What the engine core, the game object and the camera reach of the program through.
+    // What the engine core, the screens, the game object and the camera reach of the program
+    // through.
     EngineHost m_engineHost = {};
+    MenuHost m_menuHost = {};
     GameMtHost m_gameHost{this};
     GameCameraHost m_cameraHost{this};
     std::string m_programFolder;

@@ -18,8 +18,7 @@
 #include "game/MtGameLinks.h"
 #include "gi/Render/DynBuf.h"
 #include "tools/Editor.h"
-#include "ui/Menus/MenuClearScene.h"
-#include "ui/Menus/MenuFrontEnd.h"
+#include "ui/Menus/MenuHost.h"
 #include "world/CameraVantor1.h"
 
 #include <SDL.h>
@@ -68,13 +67,13 @@ void GameApp::WireHooks() {
     MtGameSetHost(&m_gameHost);
     MtGameSetAttrLinks(AttrBaseLinks());
     MtGameSetRubeGenLinks(RubeGenLinks());
-    MenuSetSceneClearer([](void* app) { static_cast<GameApp*>(app)->ClearScene(); }, this);
     CameraVantorSetHost(&m_cameraHost);
     CameraVantorSetFlyTo(CameraVantorFlyTo);
     Ent3dSetGridExtentQuery(GameGridExtent);
     ScriptSetHost(&kScriptHost);
     // The exit confirmation ends the program through the same quit flag as the scripts.
-    MenuSetAppHost(this);
+    m_menuHost = {this, [](void* app) { static_cast<GameApp*>(app)->ClearScene(); }, this};
+    MenuSetHost(&m_menuHost);
 }
 
 void GameApp::UnwireHooks() {
@@ -86,9 +85,8 @@ void GameApp::UnwireHooks() {
     MtGameSetHost(nullptr);
     MtGameSetAttrLinks(nullptr);
     MtGameSetRubeGenLinks(nullptr);
-    MenuSetSceneClearer(nullptr, nullptr);
     CameraVantorSetHost(nullptr);
     CameraVantorSetFlyTo(nullptr);
     Ent3dSetGridExtentQuery(nullptr);
-    MenuSetAppHost(nullptr);
+    MenuSetHost(nullptr);
 }

@@ -7,8 +7,7 @@
 #include "engine/Script/ScriptHost.h"
 #include "game/MtGameHost.h"
 #include "game/MtGameLinks.h"
-#include "ui/Menus/MenuClearScene.h"
-#include "ui/Menus/MenuFrontEnd.h"
+#include "ui/Menus/MenuHost.h"
 #include "world/CameraVantor1.h"
 
 #include <functional>
@@ -29,12 +28,11 @@ const std::vector<Wired>& Hooks() {
         {"MtGameSetHost", [] { return MtGameGetHost() != nullptr; }},
         {"MtGameSetAttrLinks", [] { return MtGameHasAttrLinks(); }},
         {"MtGameSetRubeGenLinks", [] { return MtGameHasRubeGenLinks(); }},
-        {"MenuSetSceneClearer", [] { return MenuGetSceneClearer() != nullptr; }},
         {"CameraVantorSetHost", [] { return CameraVantorGetHost() != nullptr; }},
         {"CameraVantorSetFlyTo", [] { return CameraVantorGetFlyTo() != nullptr; }},
         {"Ent3dSetGridExtentQuery", [] { return Ent3dGetGridExtentQuery() != nullptr; }},
         {"ScriptSetHost", [] { return ScriptGetHost() != nullptr; }},
-        {"MenuSetAppHost", [] { return MenuGetAppHost() != nullptr; }},
+        {"MenuSetHost", [] { return MenuGetHost() != nullptr; }},
     };
     return hooks;
 }
