@@ -123,6 +123,20 @@ class GameApp : public AppBase, public ScriptGameHost {
     int m_editorViewWidth = 0, m_editorViewHeight = 0;
 };
 
+// ---- the wiring (GameWiring.cpp) ----
+// Every host record and hook through which a library below reaches the application, by its
+// setter, with whether it is installed now: the application installs each at start-up and
+// removes each at shutdown, and nothing else installs one.
+struct GameWire {
+    const char* setter;
+    bool (*installed)();
+};
+enum { GAME_WIRE_COUNT = 12 };
+extern const GameWire g_gameWiring[GAME_WIRE_COUNT];
+// The program's own configuration dialog and editor, which main chooses before start-up (test
+// programs choose doubles).
+void GameInstallShippedTools();
+
 // The 108 "Ec" names in their published order, each with its class procedure.
 struct GameClassProc {
     const char* name;

@@ -1,8 +1,11 @@
-// Every hook and host through which a library below the application reaches what sits above it:
-// the game object's host and its links to the attraction and generator classes, the camera's
-// host, fly-to and grid extent, the scripts' day start and close check, the screens' application
-// and scene clearing, and the editor's event routing and made entities. All are installed here at
-// start-up and removed here at shutdown, so no class registration installs one on the side.
+// Every host record and hook through which a library below the application reaches what sits
+// above it, one record a library where it has several needs: the engine core's (the beep and the
+// editor's removals), the render kernel's (the model library's bindings), the scripts' (the day
+// start and the close check), the screens' (the application and its scene clearing), the game
+// object's host and its links to the attraction and generator classes, the camera's host, fly-to
+// and grid extent, and the editor's event routing and made entities. All are installed here at
+// start-up and removed here at shutdown, so no class registration installs one on the side; the
+// table below names each for the tests. The program's own tools are chosen here too.
 #include "engine/GameApp/GameApp.h"
 
 #include "I3d/KernelHost.h"
@@ -18,6 +21,8 @@
 #include "game/MtGameLinks.h"
 #include "gi/Render/DynBuf.h"
 #include "tools/Editor.h"
+#include "tools/HwConfig.h"
+#include "tools/MasterEdit.h"
 #include "ui/Menus/MenuHost.h"
 #include "world/CameraVantor1.h"
 
@@ -89,4 +94,24 @@ void GameApp::UnwireHooks() {
     CameraVantorSetFlyTo(nullptr);
     Ent3dSetGridExtentQuery(nullptr);
     MenuSetHost(nullptr);
+}
+
+const GameWire g_gameWiring[GAME_WIRE_COUNT] = {
+    {"EngineSetHost", [] { return EngineGetHost() != nullptr; }},
+    {"I3dSetHost", [] { return I3dGetHost() != nullptr; }},
+    {"ScriptSetHost", [] { return ScriptGetHost() != nullptr; }},
+    {"MenuSetHost", [] { return MenuGetHost() != nullptr; }},
+    {"MtGameSetHost", [] { return MtGameGetHost() != nullptr; }},
+    {"MtGameSetAttrLinks", MtGameHasAttrLinks},
+    {"MtGameSetRubeGenLinks", MtGameHasRubeGenLinks},
+    {"CameraVantorSetHost", [] { return CameraVantorGetHost() != nullptr; }},
+    {"CameraVantorSetFlyTo", [] { return CameraVantorGetFlyTo() != nullptr; }},
+    {"Ent3dSetGridExtentQuery", [] { return Ent3dGetGridExtentQuery() != nullptr; }},
+    {"AppSetEventHook", [] { return AppGetEventHook() != nullptr; }},
+    {"EditorSetCallback", [] { return EditorGetCallback() != nullptr; }},
+};
+
+void GameInstallShippedTools() {
+    HwConfigSetDriver(HwConfigRun);
+    EditorSetMaker(MasterEditNew);
 }
