@@ -14,6 +14,7 @@
 #include "engine/Script/ScriptGameHost.h"
 #include "ui/Menus/MenuHost.h"
 
+#include <span>
 #include <string>
 
 class ENTBASE;
@@ -131,8 +132,7 @@ struct GameWire {
     const char* setter;
     bool (*installed)();
 };
-enum { GAME_WIRE_COUNT = 12 };
-extern const GameWire g_gameWiring[GAME_WIRE_COUNT];
+extern const std::span<const GameWire> g_gameWiring;
 // The program's own configuration dialog and editor, which main chooses before start-up (test
 // programs choose doubles).
 void GameInstallShippedTools();

@@ -65,10 +65,10 @@ void GameApp::WireHooks() {
         EditorSetCallback(StartMadeEntity, this);
         AppSetEventHook(EditorEventHook, this);
     }
-    // The game object is made by the start-up script's tree; the scripts start its days.
     m_engineHost = {SndBeep, TellEditorEntityGone, this};
     EngineSetHost(&m_engineHost);
     I3dSetHost(&kKernelHost);
+    // The game object is made by the start-up script's tree; the scripts start its days.
     MtGameSetHost(&m_gameHost);
     MtGameSetAttrLinks(AttrBaseLinks());
     MtGameSetRubeGenLinks(RubeGenLinks());
@@ -96,7 +96,8 @@ void GameApp::UnwireHooks() {
     MenuSetHost(nullptr);
 }
 
-const GameWire g_gameWiring[GAME_WIRE_COUNT] = {
+namespace {
+const GameWire kWiring[] = {
     {"EngineSetHost", [] { return EngineGetHost() != nullptr; }},
     {"I3dSetHost", [] { return I3dGetHost() != nullptr; }},
     {"ScriptSetHost", [] { return ScriptGetHost() != nullptr; }},
@@ -110,6 +111,9 @@ const GameWire g_gameWiring[GAME_WIRE_COUNT] = {
     {"AppSetEventHook", [] { return AppGetEventHook() != nullptr; }},
     {"EditorSetCallback", [] { return EditorGetCallback() != nullptr; }},
 };
+} // namespace
+
+const std::span<const GameWire> g_gameWiring{kWiring};
 
 void GameInstallShippedTools() {
     HwConfigSetDriver(HwConfigRun);
