@@ -112,11 +112,6 @@ class MasterEdit : public Editor {
 
     // The menu bar and the panes, inside an ImGui frame the caller runs.
     void DrawUi();
-    // A hook told of every menu item drawn (its label and rectangle), for tests.
-    using ItemHook = void (*)(const char* id, float x0, float y0, float x1, float y1);
-    static void SetItemHook(ItemHook hook);
-    // Tells the hook of the last item drawn.
-    static void ReportItem(const char* id);
 
     // True while the game is drawn into the view and composed with the editor's ImGui frame
     // (editor mode over a device that can).
