@@ -127,7 +127,7 @@ class GameApp : public AppBase, public ScriptGameHost {
 // ---- the wiring (GameWiring.cpp) ----
 // Every host record and hook through which a library below reaches the application, by its
 // setter, with whether it is installed now: the application installs each at start-up and
-// removes each at shutdown, and nothing else in the program installs one.
+// removes each at shutdown; nothing else in the program installs these.
 struct GameWire {
     const char* setter;
     bool (*installed)();
