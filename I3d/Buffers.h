@@ -8,9 +8,6 @@
 
 class IDirect3DVertexBuffer8;
 class IDirect3DIndexBuffer8;
-
-class IDirect3DVertexBuffer8;
-class IDirect3DIndexBuffer8;
 struct VECTOR3;
 
 // ---- vertex format codes ----
@@ -134,9 +131,6 @@ int I3dIbSelectCurrent();
 void I3dResetBufferSelection();
 // Forgets only the kernel's selection: for the model library, which binds its own buffers.
 void I3dForgetBufferSelection();
-// The model library's function that forgets its bindings (it sits above the kernel, so it
-// hands the function down). Null for none.
-void I3dSetLibraryBindingsReset(void (*forget)());
 
 // ---- the vertex writer ----
 // Acts on the writer's current vertex. Writing stops at the end of the lock: a write past it is
@@ -164,23 +158,16 @@ int I3dVbDrawIndexedRange(D3DPRIMITIVETYPE type, int primitives, int minVertex, 
 // An empty hook before every draw: the layer applies deferred state in its draw calls.
 void I3dPreDraw();
 
-// ---- the model library's own buffers (gi/Render/DynBuf.h) ----
-// The library keeps its rings and bindings; the device work is the kernel's. Buffers are made by
-// the rule of I3dVbCreate (dynamic: default pool, DYNAMIC | WRITEONLY; else managed, WRITEONLY),
-// index buffers with 16-bit indices: null without a device or when it refuses.
-IDirect3DVertexBuffer8* I3dLibVbMake(int32_t bytes, bool dynamic, DWORD fvf);
-IDirect3DIndexBuffer8* I3dLibIbMake(int32_t count, bool dynamic);
-void I3dLibUnlock(IDirect3DVertexBuffer8* buffer);
-void I3dLibUnlock(IDirect3DIndexBuffer8* buffer);
-// Unbinds the buffer wherever the device binds it, then releases it. Null does nothing.
-void I3dLibFree(IDirect3DVertexBuffer8* buffer);
-void I3dLibFree(IDirect3DIndexBuffer8* buffer);
-// Binds stream 0 with its vertex format, or the indices with a base vertex; draws indices from
-// startIndex over vertices 0 .. vertices - 1. False without a device or when it refuses.
-bool I3dLibBindStream(IDirect3DVertexBuffer8* buffer, DWORD fvf, int32_t stride);
-bool I3dLibBindIndices(IDirect3DIndexBuffer8* buffer, int32_t baseVertex);
-bool I3dLibDrawIndexed(D3DPRIMITIVETYPE type, int32_t vertices, int32_t startIndex,
-                       int32_t primitives);
+// ---- the model library's own bindings (gi/Render/DynBuf.h) ----
+// The library makes, locks and frees its buffers with the calls above and binds them itself,
+// outside the kernel's selection (which it makes the kernel forget). Stream 0 with the buffer's
+// vertex format; the indices with a base vertex; indices from startIndex over vertices
+// 0 .. vertices - 1. 0; -1 for null, a record without a device buffer, no device, or when the
+// device refuses.
+int I3dLibBindStream(const I3dVertexBuffer* vb);
+int I3dLibBindIndices(const I3dIndexBuffer* ib, int32_t baseVertex);
+int I3dLibDrawIndexed(D3DPRIMITIVETYPE type, int32_t vertices, int32_t startIndex,
+                      int32_t primitives);
 
 // ---- index writing ----
 // Appends the quad a, b, c, d as the triangles (a, b, c) and (a, c, d): six indices at *cursor,

@@ -1,10 +1,8 @@
-// The progress hook: long loads (the terrain's tile textures) report what they are doing to
-// whoever shows a loading screen. Without a hook nothing is shown.
+// Progress of long loads (the terrain's tile textures), reported to whoever shows a loading
+// screen: the kernel's host record (I3d/KernelHost.h) names it. Without one nothing is shown.
 #pragma once
 
 using I3dProgressHook = void (*)(const char* text, int level);
 
-// Null clears it.
-void I3dSetProgressHook(I3dProgressHook hook);
-// Passes the text to the hook, when there is one.
+// Passes the text to the host's progress function, when there is one.
 void I3dProgress(const char* text, int level);

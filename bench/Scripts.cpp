@@ -4,6 +4,7 @@
 
 #include "engine/EntBase.h"
 #include "engine/EntTree.h"
+#include "engine/Script/ScriptHost.h"
 #include "engine/Script/ScriptLibs.h"
 #include "engine/Script/ScriptMgr.h"
 
@@ -61,14 +62,15 @@ static void BM_ScriptBusyResume(benchmark::State& state) {
     BenchLuaFile file("while true do local k = 0 for i = 1, 100000 do k = k + i end WaitFrame(1)"
                       " end");
     ScriptMgrSetBudget(state.range(0) ? 300000000 : 0);
-    if (state.range(0)) ScriptMgrSetCloseCheck([](void*) { return false; }, nullptr);
+    const ScriptHost host = {nullptr, [](void*) { return false; }, nullptr};
+    if (state.range(0)) ScriptSetHost(&host);
     if (state.range(0) == 2) ScriptMgrSetArmTick(0);
     LuaScriptNew()->RunFile(file.path.c_str());
     for (auto _ : state)
         ScriptMgrUpdate(1.0f / 30.0f);
     ScriptMgrDestroy();
     ScriptMgrSetArmTick(50);
-    ScriptMgrSetCloseCheck(nullptr, nullptr);
+    ScriptSetHost(nullptr);
     ScriptMgrSetBudget(300000000);
 }
 BENCHMARK(BM_ScriptBusyResume)->Arg(0)->Arg(1)->Arg(2);

@@ -2,6 +2,8 @@
 // they are used.
 #include "engine/EntTree.h"
 
+#include "engine/EngineHost.h"
+
 #include <unordered_map>
 
 namespace {
@@ -37,14 +39,8 @@ uint64_t EntLiveAdd(const ENTBASE* entity) {
     return serial;
 }
 
-static EntRemovalHook s_removalHook = nullptr;
-static void* s_removalContext = nullptr;
-
-void EntSetRemovalHook(EntRemovalHook hook, void* context) {
-    s_removalHook = hook;
-    s_removalContext = hook ? context : nullptr;
-}
-
 void EntLiveRemove(const ENTBASE* entity) {
-    if (LiveSet().erase(entity) != 0 && s_removalHook) s_removalHook(entity, s_removalContext);
+    if (LiveSet().erase(entity) == 0) return;
+    const EngineHost* host = EngineGetHost();
+    if (host && host->entityGone) host->entityGone(entity, host->context);
 }

@@ -2,6 +2,7 @@
 #include "engine/System.h"
 
 #include "engine/DebugLog.h"
+#include "engine/EngineHost.h"
 #include "engine/Timers.h"
 #include "platform/SysPlatform.h"
 
@@ -24,16 +25,12 @@ char** s_argv = nullptr;
 std::string s_commandLine;
 std::string s_programFolder;
 std::string s_programFolderSet; // SysSetProgramFolder's, which wins while not empty
-SysBeepHook s_beepHook = nullptr;
 } // namespace
 
 void SysBeep(int frequency, int milliseconds) {
     DbgPrintf(DBG_GENERAL, "Beep %d Hz %d ms\n", frequency, milliseconds);
-    if (s_beepHook) s_beepHook(frequency, milliseconds);
-}
-
-void SysSetBeepHook(SysBeepHook hook) {
-    s_beepHook = hook;
+    const EngineHost* host = EngineGetHost();
+    if (host && host->beep) host->beep(frequency, milliseconds);
 }
 
 void SysInit(void* mainWindow, void* instance, int argc, char** argv) {

@@ -54,10 +54,8 @@ int SysMessageBox(const char* text, const char* caption);
 // sound device is open, played once as a sine tone on one voice (at most 10 s; frequencies
 // outside 37..32767 Hz play nothing). Returns at once; without a device only the log line.
 void SysBeep(int frequency, int milliseconds);
-// The sound layer installs the tone's player while its device is open (null removes it), so
-// that this core needs no sound library.
-using SysBeepHook = void (*)(int frequency, int milliseconds);
-void SysSetBeepHook(SysBeepHook hook);
+// The tone is the sound layer's, reached through the engine's host record (engine/EngineHost.h)
+// so that this core needs no sound library.
 
 // Starts a program from a command line (the first word names it; double quotes group words),
 // with the caller's environment and folder. With `wait` nonzero, waits for it to end; its exit

@@ -82,3 +82,11 @@ bool EditorViewSize(Editor* editor, int* width, int* height) {
 bool EditorHandleEvent(Editor* editor, SDL_Event& event) {
     return editor && editor->HandleEvent(event);
 }
+
+void EditorEntityGone(Editor* editor, const ENTBASE* gone) {
+    if (editor) editor->EntityGone(gone);
+}
+
+void EditorHearEntityGone(const ENTBASE* gone, void* editor) {
+    EditorEntityGone(static_cast<Editor*>(editor), gone);
+}

@@ -36,6 +36,9 @@ class Editor {
     // An event of the main window, before the application sees it: true keeps it from the
     // application, which otherwise gets it as the editor left it.
     virtual bool HandleEvent(SDL_Event&) { return false; }
+    // The entity is leaving the live set: the editor drops every pointer it keeps to it, without
+    // touching it.
+    virtual void EntityGone(const ENTBASE*) {}
 };
 
 // What makes the editor; its unit installs it. Without one EditorNew answers null.
@@ -69,3 +72,7 @@ void* EditorGameWindow(Editor* editor);
 void EditorMaximize(Editor* editor);
 bool EditorViewSize(Editor* editor, int* width, int* height);
 bool EditorHandleEvent(Editor* editor, SDL_Event& event);
+void EditorEntityGone(Editor* editor, const ENTBASE* gone);
+// The engine host's entity-gone function (engine/EngineHost.h) for the editor given as context:
+// for an editor that outlives every entity it may hold.
+void EditorHearEntityGone(const ENTBASE* gone, void* editor);

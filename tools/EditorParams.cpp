@@ -6,6 +6,7 @@
 #include "engine/VarTable.h"
 #include "tools/EditorWindows.h"
 #include "tools/MasterEdit.h"
+#include "tools/ToolItems.h"
 
 #include <imgui.h>
 
@@ -120,7 +121,7 @@ void EditorWindows::DrawParams() {
         m_drawingRows = true;
         for (size_t i = 0; i < m_rows.size() && !m_rowsStale; ++i) {
             m_rows[i]->Draw((int)i);
-            MasterEdit::ReportItem(m_rows[i]->Label());
+            ToolReportItem(m_rows[i]->Label());
         }
         m_drawingRows = false;
     }
@@ -152,11 +153,11 @@ void EditorWindows::DrawConsole() {
     ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x - 60.0f);
     bool enter =
         ImGui::InputText("##input", m_input, sizeof m_input, ImGuiInputTextFlags_EnterReturnsTrue);
-    MasterEdit::ReportItem("Input");
+    ToolReportItem("Input");
     if (enter) ImGui::SetKeyboardFocusHere(-1);
     ImGui::SameLine();
     enter |= ImGui::Button("Enter");
-    MasterEdit::ReportItem("Enter");
+    ToolReportItem("Enter");
     if (enter) {
         ConsoleAppend(m_input);
         m_input[0] = '\0';

@@ -5,6 +5,7 @@
 #include "engine/VarTable.h"
 #include "tools/EditorWindows.h"
 #include "tools/MasterEdit.h"
+#include "tools/ToolItems.h"
 
 #include <imgui.h>
 
@@ -103,7 +104,7 @@ void EditorWindows::DrawDragTabs() {
     for (int i = 0; i < 3; ++i) {
         const ImGuiTabItemFlags flags = i == force ? ImGuiTabItemFlags_SetSelected : 0;
         const bool open = ImGui::BeginTabItem(kTabs[i], nullptr, flags);
-        MasterEdit::ReportItem(kTabs[i]);
+        ToolReportItem(kTabs[i]);
         if (open) {
             shown = i;
             ImGui::EndTabItem();
@@ -123,9 +124,9 @@ void EditorWindows::DrawDragTabs() {
 
 void EditorWindows::DrawTool() {
     ImGui::Checkbox("Lock Selection", &lockSelection);
-    MasterEdit::ReportItem("Lock Selection");
+    ToolReportItem("Lock Selection");
     if (ImGui::Button("Snap Selection to Viewpoint")) SnapSelection();
-    MasterEdit::ReportItem("Snap Selection to Viewpoint");
+    ToolReportItem("Snap Selection to Viewpoint");
     ImGui::Button("Eye In Selected Entity");
     if (ImGui::Button("Eye In Observer")) FindObserver();
     DrawDragTabs();
@@ -133,7 +134,7 @@ void EditorWindows::DrawTool() {
         static const char* const kPages[] = {"Entities", "Settings", "Params", "Debug"};
         for (int i = 0; i < 4; ++i) {
             const bool open = ImGui::BeginTabItem(kPages[i]);
-            MasterEdit::ReportItem(kPages[i]);
+            ToolReportItem(kPages[i]);
             if (!open) continue;
             if (i == 0)
                 DrawEntitiesPage();
@@ -151,15 +152,15 @@ void EditorWindows::DrawEntitiesPage() {
     const int openAll = m_openAll;
     m_openAll = 0;
     if (ImGui::Button("Expand All")) m_openAll = 1;
-    MasterEdit::ReportItem("Expand All");
+    ToolReportItem("Expand All");
     ImGui::SameLine();
     if (ImGui::Button("Collapse All")) m_openAll = -1;
-    MasterEdit::ReportItem("Collapse All");
+    ToolReportItem("Collapse All");
     ImGui::SameLine();
     // The tree is walked every frame: there is nothing to rebuild.
     ImGui::Button("Refresh");
     if (ImGui::Button("Observe Entity")) ObserveSelection();
-    MasterEdit::ReportItem("Observe Entity");
+    ToolReportItem("Observe Entity");
     ImGui::SameLine();
     if (ImGui::Button("Orbit Entity") && EntIsLive(current)) {
         float box[6];
@@ -170,7 +171,7 @@ void EditorWindows::DrawEntitiesPage() {
     ImGui::SameLine();
     if (ImGui::Checkbox("Auto Observe", &observe))
         m_follow = observe ? FOLLOW_OBSERVE : FOLLOW_NONE;
-    MasterEdit::ReportItem("Auto Observe");
+    ToolReportItem("Auto Observe");
     ImGui::TextUnformatted("Search:");
     ImGui::SameLine();
     ImGui::SetNextItemWidth(-1.0f);
@@ -201,7 +202,7 @@ void EditorWindows::DrawTreeNode(ENTBASE* entity, int openAll) {
         ImGui::TreeNodeEx((void*)(uintptr_t)entity->serial, flags, "%s", entity->GetName());
     char id[48];
     std::snprintf(id, sizeof id, "tree:%s", entity->GetName());
-    MasterEdit::ReportItem(id);
+    ToolReportItem(id);
     ENTBASE* chosen = ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen() ? entity : nullptr;
     if (open) {
         for (EntNode* c = node ? node->firstChild : nullptr; c; c = c->next)
@@ -267,7 +268,7 @@ void EditorWindows::DrawSettingsPage() {
             ImGui::EndDisabled();
             char id[64];
             std::snprintf(id, sizeof id, "%s/%s", row.label, kColumns[c]);
-            MasterEdit::ReportItem(id);
+            ToolReportItem(id);
             ImGui::PopID();
             if (changed && usable && !row.shownOnly) entity->SetClassFlags(flags);
         }
@@ -283,7 +284,7 @@ void EditorWindows::DrawInfoPage(int page) {
     for (int i = 0; i < 3; ++i) {
         if (i > 0) ImGui::SameLine();
         ImGui::RadioButton(kStatus[i], &m_status[page], i);
-        MasterEdit::ReportItem(kStatus[i]);
+        ToolReportItem(kStatus[i]);
     }
     ImGui::TextUnformatted("Jump To:");
     static const char* const kAxes[] = {"X:", "Y:", "Z:"};

@@ -2,8 +2,8 @@
 // class-flag grid, the selection buttons), the console and the params pane with the rows of the
 // first selected entity.
 //
-// No pane keeps an entity past its removal: the editor's removal hook reaches Forget, which
-// leaves the rows without their entity (they are thrown away before the next frame draws) and
+// No pane keeps an entity past its removal: the editor hears of it (EntityGone) and calls Forget,
+// which leaves the rows without their entity (they are thrown away before the next frame draws) and
 // drops the current entity. The tree is walked anew every frame.
 #pragma once
 

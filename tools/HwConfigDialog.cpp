@@ -1,34 +1,24 @@
 // The configuration dialog's pages and buttons in Dear ImGui.
 #include "tools/HwConfigDialog.h"
 
+#include "tools/ToolItems.h"
+
 #include <imgui.h>
 
 #include <cstdint>
 
-static HwConfigItemHook s_itemHook = nullptr;
-
-void HwConfigSetItemHook(HwConfigItemHook hook) {
-    s_itemHook = hook;
-}
-
 namespace {
-
-void Track(const char* id) {
-    if (!s_itemHook) return;
-    const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-    s_itemHook(id, a.x, a.y, b.x, b.y);
-}
 
 // A check box over a 32-bit switch of the settings.
 void Switch(const char* id, int32_t* value) {
     bool on = *value != 0;
     if (ImGui::Checkbox(id, &on)) *value = on ? 1 : 0;
-    Track(id);
+    ToolReportItem(id);
 }
 
 bool Radio(const char* id, bool active) {
     const bool clicked = ImGui::RadioButton(id, active);
-    Track(id);
+    ToolReportItem(id);
     return clicked;
 }
 
@@ -106,7 +96,7 @@ void VideoPage(HwConfigDialogState* s) {
             }
         ImGui::EndCombo();
     }
-    Track("##21014");
+    ToolReportItem("##21014");
 
     // The mode list and vertical sync matter only in full screen, so they are greyed while
     // "Run Windowed" is ticked, whatever the adapter. For an adapter that cannot draw in a window
@@ -127,12 +117,12 @@ void VideoPage(HwConfigDialogState* s) {
         }
         ImGui::EndListBox();
     }
-    Track("##21010");
+    ToolReportItem("##21010");
     ImGui::EndDisabled();
 
     ImGui::TextUnformatted("Video Card Info:");
     ImGui::TextUnformatted(s->info.c_str());
-    Track("##21015");
+    ToolReportItem("##21015");
 
     ImGui::BeginDisabled(!CanRenderWindowed(*s));
     Switch("Run Windowed##21013", &d.windowed);
@@ -210,7 +200,7 @@ void HwConfigDialogFrame(HwConfigDialogState* s) {
                      ImVec2((float)s->bannerWidth, (float)s->bannerHeight));
     else
         ImGui::Dummy(ImVec2(width, (float)kHwConfigBannerHeight));
-    Track("##21027");
+    ToolReportItem("##21027");
 
     ImGui::Indent(8.0f);
     ImGui::BeginChild("pages", ImVec2(width - 16.0f, -40.0f));
@@ -228,7 +218,7 @@ void HwConfigDialogFrame(HwConfigDialogState* s) {
         for (const auto& tab : tabs) {
             if (tab.page == HW_PAGE_DEBUG && !s->data.developer) continue;
             const bool open = ImGui::BeginTabItem(tab.label);
-            Track(tab.label);
+            ToolReportItem(tab.label);
             if (!open) continue;
             shown = tab.page;
             if (s->page != shown) {
@@ -249,10 +239,10 @@ void HwConfigDialogFrame(HwConfigDialogState* s) {
     ImGui::EndChild();
 
     if (ImGui::Button("Play Game##1", ImVec2(120.0f, 0.0f))) s->result = 1;
-    Track("Play Game##1");
+    ToolReportItem("Play Game##1");
     ImGui::SameLine();
     if (ImGui::Button("Exit##2", ImVec2(120.0f, 0.0f))) s->result = 0;
-    Track("Exit##2");
+    ToolReportItem("Exit##2");
     ImGui::Unindent(8.0f);
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false)) s->result = 1;
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) s->result = 0;

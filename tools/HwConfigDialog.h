@@ -52,7 +52,3 @@ void HwConfigDialogEnd(HwConfigDialogState* state);
 
 // The adapter the settings name (0 when they name none that exists).
 int HwConfigAdapterIndex(const HwConfigDialogState& state);
-
-// Called after each control with its id and its rectangle in window pixels; for tests.
-using HwConfigItemHook = void (*)(const char* id, float x0, float y0, float x1, float y1);
-void HwConfigSetItemHook(HwConfigItemHook hook);

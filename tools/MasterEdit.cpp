@@ -19,21 +19,14 @@ Editor* MasterEditNew(void* instance) {
     return new MasterEdit(instance);
 }
 
-MasterEdit::MasterEdit(void* instance) : m_instance(instance) {
-    EntSetRemovalHook(OnEntityGone, this);
-}
+MasterEdit::MasterEdit(void* instance) : m_instance(instance) {}
 
 MasterEdit::~MasterEdit() {
     Leave();
-    EntSetRemovalHook(nullptr, nullptr);
-}
-
-void MasterEdit::OnEntityGone(const ENTBASE* gone, void* context) {
-    static_cast<MasterEdit*>(context)->Forget(gone);
 }
 
 // The entity is being destroyed: drop it without touching it.
-void MasterEdit::Forget(const ENTBASE* gone) {
+void MasterEdit::EntityGone(const ENTBASE* gone) {
     for (int i = 0; i < m_count; ++i) {
         if (m_selection[i] == gone) {
             m_selection[i] = m_selection[--m_count];

@@ -58,6 +58,7 @@ class MasterEdit : public Editor {
     void Enter(void* mainWindow) override;
     void Leave() override;
     bool IsActive() override { return m_active; }
+    void EntityGone(const ENTBASE* gone) override;
     void Layout() override;
     void Command(int notification, int id) override;
     void* GameWindow() override { return m_gameWindow; }
@@ -111,11 +112,6 @@ class MasterEdit : public Editor {
 
     // The menu bar and the panes, inside an ImGui frame the caller runs.
     void DrawUi();
-    // A hook told of every menu item drawn (its label and rectangle), for tests.
-    using ItemHook = void (*)(const char* id, float x0, float y0, float x1, float y1);
-    static void SetItemHook(ItemHook hook);
-    // Tells the hook of the last item drawn.
-    static void ReportItem(const char* id);
 
     // True while the game is drawn into the view and composed with the editor's ImGui frame
     // (editor mode over a device that can).
@@ -130,8 +126,6 @@ class MasterEdit : public Editor {
     // Whether the game may have the event (false keeps it from the game).
     bool RouteEvent(const SDL_Event& event);
 
-    static void OnEntityGone(const ENTBASE* gone, void* context);
-    void Forget(const ENTBASE* gone);
     void DragBy(int dx, int dy, bool shift);
     void MoveSelection(int dx, int dy);
     void SaveSelected();

@@ -2,6 +2,7 @@
 // game view is what the panes leave free.
 #include "I3d/Device.h"
 #include "tools/MasterEdit.h"
+#include "tools/ToolItems.h"
 
 #include <imgui.h>
 
@@ -59,8 +60,6 @@ const Menu kMenus[] = {MENU("File", kFile), MENU("Entity", kEntity), MENU("View"
                        MENU("Options", kOptions), MENU("Scripts", kScripts)};
 #undef MENU
 
-MasterEdit::ItemHook s_itemHook = nullptr;
-
 void BeginFixed(const char* title, const EditorRect& r) {
     ImGui::SetNextWindowPos(ImVec2((float)r.x, (float)r.y));
     ImGui::SetNextWindowSize(ImVec2((float)r.width, (float)r.height));
@@ -71,27 +70,17 @@ void BeginFixed(const char* title, const EditorRect& r) {
 
 } // namespace
 
-void MasterEdit::SetItemHook(ItemHook hook) {
-    s_itemHook = hook;
-}
-
-void MasterEdit::ReportItem(const char* id) {
-    if (!s_itemHook) return;
-    const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-    s_itemHook(id, a.x, a.y, b.x, b.y);
-}
-
 void MasterEdit::DrawUi() {
     if (!m_active) return;
     int command = 0;
     if (ImGui::BeginMainMenuBar()) {
         for (const Menu& menu : kMenus) {
             const bool open = ImGui::BeginMenu(menu.title);
-            ReportItem(menu.title);
+            ToolReportItem(menu.title);
             if (!open) continue;
             for (int i = 0; i < menu.count; ++i) {
                 if (ImGui::MenuItem(menu.items[i].text)) command = menu.items[i].id;
-                ReportItem(menu.items[i].text);
+                ToolReportItem(menu.items[i].text);
             }
             ImGui::EndMenu();
         }

@@ -1,4 +1,4 @@
-// The mouse cursor: its table, the class's shader and set-up hook, the pointer and the drawing.
+// The mouse cursor: its table, the class's shader, its set-up, the pointer and the drawing.
 #include "ui/MouseCursor1.h"
 
 #include "I3d/Primitives.h"
@@ -43,22 +43,6 @@ void SolidPass() {
     Ctl3Set2DStates(int(ShaderParams.words[8]), 0xFFFFFFFFu);
 }
 
-void ApplySetup(ENTBASE* entity, const MouseCursorSetup& setup) {
-    auto* cursor = dynamic_cast<MouseCursor1*>(entity);
-    if (!cursor) return;
-    std::snprintf(cursor->texName, sizeof cursor->texName, "%s", setup.image ? setup.image : "");
-    cursor->cellTop = setup.cellTop;
-    cursor->cellLeft = setup.cellLeft;
-    cursor->cellBottom = setup.cellBottom;
-    cursor->cellRight = setup.cellRight;
-    cursor->minX = setup.minX;
-    cursor->maxX = setup.maxX;
-    cursor->minY = setup.minY;
-    cursor->maxY = setup.maxY;
-    cursor->mode = setup.mode;
-    cursor->enabled = 1;
-}
-
 void MakeClassResources() {
     s_pointerX = s_pointerY = 0.0f;
     s_pointerKnown = false;
@@ -66,14 +50,12 @@ void MakeClassResources() {
         s_shader->SetName("Solid");
         s_shader->SetPassFunc(0, SolidPass);
     }
-    MouseCursorSetSetupHook(ApplySetup);
 }
 
 void FreeClassResources() {
     // Without the cursor's class no pointer is known: a control pressed later must not take a
     // place the last cursor saw.
     s_pointerKnown = false;
-    MouseCursorSetSetupHook(nullptr);
     if (s_shader) SharedObjRelease(s_shader);
     s_shader = nullptr;
 }
@@ -98,6 +80,23 @@ float Clamp(float v, float lo, float hi) {
 void MouseCursorPointer(float* x, float* y) {
     if (x) *x = s_pointerX;
     if (y) *y = s_pointerY;
+}
+
+bool MouseCursorApplySetup(ENTBASE* entity, const MouseCursorSetup& setup) {
+    auto* cursor = dynamic_cast<MouseCursor1*>(entity);
+    if (!cursor) return false;
+    std::snprintf(cursor->texName, sizeof cursor->texName, "%s", setup.image ? setup.image : "");
+    cursor->cellTop = setup.cellTop;
+    cursor->cellLeft = setup.cellLeft;
+    cursor->cellBottom = setup.cellBottom;
+    cursor->cellRight = setup.cellRight;
+    cursor->minX = setup.minX;
+    cursor->maxX = setup.maxX;
+    cursor->minY = setup.minY;
+    cursor->maxY = setup.maxY;
+    cursor->mode = setup.mode;
+    cursor->enabled = 1;
+    return true;
 }
 
 bool MouseCursorPointerKnown() {

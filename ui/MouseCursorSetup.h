@@ -1,7 +1,5 @@
 // What the application's root-tree builder gives the mouse cursor "Mouse" before starting it:
-// its image, the cell of its first shape, the limits of the pointer and its mode. The cursor's
-// class installs the hook that applies it when the class is registered; until then the builder's
-// set-up is not applied.
+// its image, the cell of its first shape, the limits of the pointer and its mode.
 #pragma once
 
 #include "world/CursorFrame.h" // g_cursorFrameIndex, which the cursor shows
@@ -17,9 +15,6 @@ struct MouseCursorSetup {
     int32_t mode;
 };
 
-// Applies the set-up to a cursor entity and switches the cursor on.
-using MouseCursorSetupFn = void (*)(ENTBASE* cursor, const MouseCursorSetup& setup);
-// Null removes the hook.
-void MouseCursorSetSetupHook(MouseCursorSetupFn hook);
-// Through the hook; false when there is none.
+// Applies the set-up to a mouse cursor entity and switches the cursor on; false, changing
+// nothing, for an entity that is not one.
 bool MouseCursorApplySetup(ENTBASE* cursor, const MouseCursorSetup& setup);

@@ -1,19 +1,17 @@
 // Buffer selection with its redundant-bind skip, and the draw calls from the selected buffers.
-// The model library binds buffers of its own (gi/DynBuf.h): each side forgets the other's
-// choice whenever it binds, so the two never disagree about what the device has bound.
+// The model library binds buffers of its own (gi/Render/DynBuf.h): each side forgets the other's
+// choice whenever it binds, so the two never disagree about what the device has bound. The
+// library sits above the kernel, so its forgetting comes through the kernel's host record.
+#include "I3d/KernelHost.h"
 #include "I3d/Src/BufferInternal.h"
 #include "I3d/Src/Kernel.h"
 
 static I3dVertexBuffer* s_selectedVb = nullptr;
 static I3dIndexBuffer* s_selectedIb = nullptr;
-static void (*s_forgetLibraryBindings)() = nullptr;
 
 static void ForgetLibraryBindings() {
-    if (s_forgetLibraryBindings) s_forgetLibraryBindings();
-}
-
-void I3dSetLibraryBindingsReset(void (*forget)()) {
-    s_forgetLibraryBindings = forget;
+    const I3dHost* host = I3dGetHost();
+    if (host && host->forgetLibraryBindings) host->forgetLibraryBindings();
 }
 
 void I3dForgetBufferSelection() {

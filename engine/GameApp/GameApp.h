@@ -46,12 +46,15 @@
 
 #include "engine/App/AppBase.h"
 #include "engine/DataDir.h"
+#include "engine/EngineHost.h"
 #include "engine/EntRef.h"
 #include "engine/EntTree.h"
 #include "engine/GameApp/GameCameraHost.h"
 #include "engine/GameApp/GameMtHost.h"
 #include "engine/Script/ScriptGameHost.h"
+#include "ui/Menus/MenuHost.h"
 
+#include <span>
 #include <string>
 
 class ENTBASE;
@@ -147,7 +150,10 @@ class GameApp : public AppBase, public ScriptGameHost {
     // Makes one node of the root tree: null, with the log line, when its class is not registered.
     ENTBASE* MakeNode(const char* className, const char* name, ENTBASE* parent);
 
-    // What the game object reaches of the program through.
+    // What the engine core, the screens, the game object and the camera reach of the program
+    // through.
+    EngineHost m_engineHost = {};
+    MenuHost m_menuHost = {};
     GameMtHost m_gameHost{this};
     GameCameraHost m_cameraHost{this};
     std::string m_programFolder;
@@ -157,6 +163,19 @@ class GameApp : public AppBase, public ScriptGameHost {
     // The game view the screen last followed; 0 x 0 outside editor mode.
     int m_editorViewWidth = 0, m_editorViewHeight = 0;
 };
+
+// ---- the wiring (GameWiring.cpp) ----
+// Every host record and hook through which a library below reaches the application, by its
+// setter, with whether it is installed now: the application installs each at start-up and
+// removes each at shutdown; nothing else in the program installs these.
+struct GameWire {
+    const char* setter;
+    bool (*installed)();
+};
+extern const std::span<const GameWire> g_gameWiring;
+// The program's own configuration dialog and editor, which main chooses before start-up (test
+// programs choose doubles).
+void GameInstallShippedTools();
 
 // The 108 "Ec" names in their published order, each with its class procedure.
 struct GameClassProc {

@@ -1,21 +1,28 @@
-// Every hook and host through which a library below the application reaches what sits above it:
-// the game object's host and its links to the attraction and generator classes, the camera's
-// host, fly-to and grid extent, the scripts' day start and close check, the screens' application
-// and scene clearing, and the editor's event routing and made entities. All are installed here at
-// start-up and removed here at shutdown, so no class registration installs one on the side.
+// Every host record and hook through which a library below the application reaches what sits
+// above it, one record a library where it has several needs: the engine core's (the beep and the
+// editor's removals), the render kernel's (the model library's bindings), the scripts' (the day
+// start and the close check), the screens' (the application and its scene clearing), the game
+// object's host and its links to the attraction and generator classes, the camera's host and
+// fly-to, and the editor's event routing and made entities. All are installed here at
+// start-up and removed here at shutdown, so no class registration installs one on the side; the
+// table below names each for the tests. The program's own tools are chosen here too.
 #include "engine/GameApp/GameApp.h"
 
+#include "I3d/KernelHost.h"
+#include "engine/EngineHost.h"
 #include "engine/Ent3d/Ent3dBase.h"
-#include "engine/Script/ScriptLibs.h"
-#include "engine/Script/ScriptMgr.h"
+#include "engine/Script/ScriptHost.h"
+#include "engine/Sound/Sound.h"
 #include "game/Ents/AttrBase.h"
 #include "game/Ents/RubeGen.h"
 #include "game/MtGame.h"
 #include "game/MtGameHost.h"
 #include "game/MtGameLinks.h"
+#include "gi/Render/DynBuf.h"
 #include "tools/Editor.h"
-#include "ui/Menus/MenuClearScene.h"
-#include "ui/Menus/MenuFrontEnd.h"
+#include "tools/HwConfig.h"
+#include "tools/MasterEdit.h"
+#include "ui/Menus/MenuHost.h"
 #include "world/CameraVantor1.h"
 
 #include <SDL.h>
@@ -39,6 +46,17 @@ bool CloseRequestPending(void*) {
     SDL_PumpEvents();
     return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
 }
+
+// The editor drops what it holds of an entity that goes; it is deleted before the tree goes.
+void TellEditorEntityGone(const ENTBASE* gone, void* context) {
+    EditorEntityGone(static_cast<GameApp*>(context)->editor, gone);
+}
+
+// The scripts start the game object's days, and stop for a close request.
+const ScriptHost kScriptHost = {MtGameStartDay, CloseRequestPending, nullptr};
+
+// The kernel and the model library forget each other's buffer choice; no loading screen.
+const I3dHost kKernelHost = {DynBufResetBindings, nullptr};
 } // namespace
 
 void GameApp::WireHooks() {
@@ -46,29 +64,54 @@ void GameApp::WireHooks() {
         EditorSetCallback(StartMadeEntity, this);
         AppSetEventHook(EditorEventHook, this);
     }
+    m_engineHost = {SndBeep, TellEditorEntityGone, this};
+    EngineSetHost(&m_engineHost);
+    I3dSetHost(&kKernelHost);
     // The game object is made by the start-up script's tree; the scripts start its days.
     MtGameSetHost(&m_gameHost);
     MtGameSetAttrLinks(AttrBaseLinks());
     MtGameSetRubeGenLinks(RubeGenLinks());
-    MenuSetSceneClearer([](void* app) { static_cast<GameApp*>(app)->ClearScene(); }, this);
     CameraVantorSetHost(&m_cameraHost);
     CameraVantorSetFlyTo(CameraVantorFlyTo);
-    ScriptSetStartDayHook(MtGameStartDay);
+    ScriptSetHost(&kScriptHost);
     // The exit confirmation ends the program through the same quit flag as the scripts.
-    MenuSetAppHost(this);
-    ScriptMgrSetCloseCheck(CloseRequestPending, nullptr);
+    m_menuHost = {this, [](void* app) { static_cast<GameApp*>(app)->ClearScene(); }, this};
+    MenuSetHost(&m_menuHost);
 }
 
 void GameApp::UnwireHooks() {
     AppSetEventHook(nullptr, nullptr);
     EditorSetCallback(nullptr, nullptr);
-    ScriptSetStartDayHook(nullptr);
+    ScriptSetHost(nullptr);
+    EngineSetHost(nullptr);
+    I3dSetHost(nullptr);
     MtGameSetHost(nullptr);
     MtGameSetAttrLinks(nullptr);
     MtGameSetRubeGenLinks(nullptr);
-    MenuSetSceneClearer(nullptr, nullptr);
     CameraVantorSetHost(nullptr);
     CameraVantorSetFlyTo(nullptr);
-    MenuSetAppHost(nullptr);
-    ScriptMgrSetCloseCheck(nullptr, nullptr);
+    MenuSetHost(nullptr);
+}
+
+namespace {
+const GameWire kWiring[] = {
+    {"EngineSetHost", [] { return EngineGetHost() != nullptr; }},
+    {"I3dSetHost", [] { return I3dGetHost() != nullptr; }},
+    {"ScriptSetHost", [] { return ScriptGetHost() != nullptr; }},
+    {"MenuSetHost", [] { return MenuGetHost() != nullptr; }},
+    {"MtGameSetHost", [] { return MtGameGetHost() != nullptr; }},
+    {"MtGameSetAttrLinks", MtGameHasAttrLinks},
+    {"MtGameSetRubeGenLinks", MtGameHasRubeGenLinks},
+    {"CameraVantorSetHost", [] { return CameraVantorGetHost() != nullptr; }},
+    {"CameraVantorSetFlyTo", [] { return CameraVantorGetFlyTo() != nullptr; }},
+    {"AppSetEventHook", [] { return AppGetEventHook() != nullptr; }},
+    {"EditorSetCallback", [] { return EditorGetCallback() != nullptr; }},
+};
+} // namespace
+
+const std::span<const GameWire> g_gameWiring{kWiring};
+
+void GameInstallShippedTools() {
+    HwConfigSetDriver(HwConfigRun);
+    EditorSetMaker(MasterEditNew);
 }

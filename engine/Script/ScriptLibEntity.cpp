@@ -8,6 +8,7 @@
 #include "engine/EntTree.h"
 #include "engine/Script/ScriptArgs.h"
 #include "engine/Script/ScriptGameHost.h"
+#include "engine/Script/ScriptHost.h"
 #include "engine/Script/ScriptLibs.h"
 #include "engine/Script/ScriptMgr.h"
 #include "engine/System.h"
@@ -20,16 +21,6 @@
 #include <unordered_set>
 #include <utility>
 #include <vector>
-
-static ScriptStartDayFn s_startDay = nullptr;
-
-void ScriptSetStartDayHook(ScriptStartDayFn hook) {
-    s_startDay = hook;
-}
-
-ScriptStartDayFn ScriptGetStartDayHook() {
-    return s_startDay;
-}
 
 // The class procedures scripts may register: whatever the program published. A script could
 // otherwise hand CreateClass any address (a light userdata of its own making) and have it called.
@@ -342,11 +333,12 @@ static int Entity_GetName(lua_State* L) {
 static int Entity_StartNewDay(lua_State* L) {
     ENTBASE* game = LuaArgEntity(L, 1);
     if (!game) return luaL_error(L, "Bad entity pointer.");
-    if (!s_startDay || std::strcmp(game->GetTypeName(), "MtGame") != 0) {
+    const ScriptHost* host = ScriptGetHost();
+    if (!host || !host->startDay || std::strcmp(game->GetTypeName(), "MtGame") != 0) {
         DbgPrintf(DBG_GENERAL, "StartNewDay: %s is no game object\n", game->GetName());
         return 0;
     }
-    s_startDay(game);
+    host->startDay(game);
     return 0;
 }
 

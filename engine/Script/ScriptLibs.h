@@ -16,12 +16,6 @@ void LuaOpenEntityLib(lua_State* L);
 // the argument, any procedure not published here. With a null name the procedure is only
 // accepted.
 void LuaPublishClassProc(EntClassProc proc, const char* name);
-// The game object's day start, which the application connects; until then (and for any entity
-// that is not an "MtGame") StartNewDay logs one line and does nothing.
-class ENTBASE;
-using ScriptStartDayFn = void (*)(ENTBASE* game);
-void ScriptSetStartDayHook(ScriptStartDayFn hook);
-ScriptStartDayFn ScriptGetStartDayHook();
 // The System library.
 void LuaOpenSystemLib(lua_State* L);
 // The Game library acting on the application through `host`, with the globals TRUE, FALSE and

@@ -1,6 +1,7 @@
 // The limits on a script's run: an instruction budget armed by a CPU-time timer's signal, a
 // memory ceiling and the close request (the manager's runs and coroutines go through these).
 #include "engine/Script/ScriptLimits.h"
+#include "engine/Script/ScriptHost.h"
 #include "engine/Script/ScriptMgr.h"
 
 #include "engine/DebugLog.h"
@@ -43,13 +44,12 @@ struct ScriptLimits {
     int depth = 0;                     // runs under way (a run may start another)
     size_t used = 0;                   // bytes the Lua state holds
     size_t cap = kDefaultMemoryCap;
-    ScriptCloseCheck closeCheck = nullptr;
-    void* closeContext = nullptr;
     int sinceCloseLook = 0;
     bool closing = false; // a close was requested: every run stops at its next look
 };
 
 ScriptLimits s_limits;
+const ScriptHost* s_host = nullptr;
 
 // What the timer's signal handler reads. It runs on the script thread itself, between any two
 // instructions of the code below, so these are lock-free atomics ordered by signal fences.
@@ -103,9 +103,10 @@ void BudgetHook(lua_State* L, lua_Debug*) {
         lua_sethook(L, nullptr, 0, 0);
         return;
     }
-    if (limits.closeCheck && ++limits.sinceCloseLook >= kCloseLookEvery) {
+    const ScriptHost* host = ScriptGetHost();
+    if (host && host->closeCheck && ++limits.sinceCloseLook >= kCloseLookEvery) {
         limits.sinceCloseLook = 0;
-        if (limits.closeCheck(limits.closeContext)) limits.closing = true;
+        if (host->closeCheck(host->closeContext)) limits.closing = true;
     }
     const bool spent = limits.budget > 0 && --limits.looksLeft < 0;
     if (!limits.closing && !spent) return;
@@ -206,7 +207,8 @@ bool TimerOnThisThread() {
 }
 
 bool HookWanted() {
-    return s_limits.budget > 0 || s_limits.closeCheck;
+    const ScriptHost* host = ScriptGetHost();
+    return s_limits.budget > 0 || (host && host->closeCheck);
 }
 
 } // namespace
@@ -292,14 +294,14 @@ void ScriptMgrSetMemoryCap(size_t bytes) {
     s_limits.cap = bytes ? bytes : kDefaultMemoryCap;
 }
 
-void ScriptMgrSetCloseCheck(ScriptCloseCheck check, void* context) {
-    s_limits.closeCheck = check;
-    s_limits.closeContext = check ? context : nullptr;
+// The host's close check is looked at afresh from its first instruction count.
+void ScriptSetHost(const ScriptHost* host) {
+    s_host = host;
     s_limits.sinceCloseLook = 0;
 }
 
-ScriptCloseCheck ScriptMgrGetCloseCheck() {
-    return s_limits.closeCheck;
+const ScriptHost* ScriptGetHost() {
+    return s_host;
 }
 
 bool ScriptMgrClosing() {

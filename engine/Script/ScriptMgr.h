@@ -132,12 +132,8 @@ void ScriptMgrSetArmTick(int milliseconds);
 // While a script runs, the Lua state may hold at most `bytes` (0: the default, 256 MB); past it
 // the script fails with "not enough memory".
 void ScriptMgrSetMemoryCap(size_t bytes);
-// Asked now and then while a script runs: true stops the running script (and every later run)
-// so that the program can end. Without a check only the budget stops a script.
-using ScriptCloseCheck = bool (*)(void* context);
-void ScriptMgrSetCloseCheck(ScriptCloseCheck check, void* context);
-ScriptCloseCheck ScriptMgrGetCloseCheck();
-// True once the close check has answered true (until ScriptMgrDestroy).
+// True once the script host's close check (engine/Script/ScriptHost.h) has answered true (until
+// ScriptMgrDestroy).
 bool ScriptMgrClosing();
 
 // Globals of the main state, set without metamethods.

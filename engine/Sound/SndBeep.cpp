@@ -1,8 +1,8 @@
 // The beep's tone: a sine of the asked frequency and length generated into one buffer that a
-// free voice plays once. The system's beep reaches it through the hook installed while the
-// device is open.
+// free voice plays once. The system's beep reaches it through the engine's host record, which
+// the application fills at start-up; without an open device it plays nothing.
+#include "engine/Sound/Sound.h"
 #include "engine/Sound/SoundInternal.h"
-#include "engine/System.h"
 
 #include <AL/al.h>
 
@@ -17,8 +17,9 @@ constexpr int kMaxMilliseconds = 10000; // a script's typo must not hold a voice
 constexpr int kFadeFrames = 220;        // 5 ms in and out: no click at either end
 
 SndBuffer* s_tone = nullptr; // the latest tone, kept while a voice may play it
+} // namespace
 
-void Play(int frequency, int milliseconds) {
+void SndBeep(int frequency, int milliseconds) {
     if (!SndIsOpen() || frequency < 37 || frequency > 32767 || milliseconds <= 0) return;
     if (milliseconds > kMaxMilliseconds) milliseconds = kMaxMilliseconds;
     const int frames = (int)((int64_t)kRate * milliseconds / 1000);
@@ -51,20 +52,10 @@ void Play(int frequency, int milliseconds) {
     s_tone = tone;
     SndPlay(0, tone, 1, 1.0f, 0, 1.0f);
 }
-} // namespace
-
-void SndBeepInstall() {
-    SysSetBeepHook(Play);
-}
 
 void SndBeepRelease() {
     if (s_tone) SharedObjRelease(s_tone);
     s_tone = nullptr;
-}
-
-void SndBeepUninstall() {
-    SysSetBeepHook(nullptr);
-    SndBeepRelease();
 }
 
 const SndBuffer* SndBeepTone() {

@@ -66,13 +66,12 @@ int SndInit(const char* /*filterFolder*/, intptr_t /*reserved*/, int voiceCount)
     s_listenerPos = {0.0f, 0.0f, 0.0f};
     s_listenerGain = 1.0f;
     SndVoicePoolCreate(voiceCount);
-    SndBeepInstall();
     return 0;
 }
 
 void SndShutdown() {
     if (!s_open) return;
-    SndBeepUninstall();
+    SndBeepRelease(); // the tone's buffer goes with the device
     SndVoicePoolDestroy();
     SndBuffersDeleteAll();
     alutExit();

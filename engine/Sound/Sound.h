@@ -49,6 +49,10 @@ int SndInit(const char* filterFolder, intptr_t reserved, int voiceCount);
 void SndShutdown();
 // Once per frame: runs the emitters.
 void SndUpdate();
+// The system beep's tone (SysBeep): a sine of that pitch and length on one voice while the
+// device is open (at most 10 s; pitches outside 37..32767 Hz play nothing); a new one cuts the
+// last short. The application names it in the engine's host record.
+void SndBeep(int frequency, int milliseconds);
 bool SndIsOpen();
 
 // The player's choices of "Config.ini", set before SndInit and kept across device openings.

@@ -54,9 +54,6 @@ void SndBuffersDeleteAll();
 
 // ---- the beep's tone (SndBeep.cpp) ----
 
-// Installs and removes the system's beep hook; done by SndInit and SndShutdown.
-void SndBeepInstall();
-void SndBeepUninstall();
 // Frees the latest tone's buffer (stopping its voice).
 void SndBeepRelease();
 // The latest tone's buffer, or null: for tests.

@@ -1,5 +1,5 @@
-// The model library's dynamic buffers and their bindings (see DynBuf.h); the device work goes
-// through the render kernel.
+// The model library's dynamic buffers and their bindings (see DynBuf.h): the buffers are the
+// render kernel's records, made, locked and freed by its calls; the library binds them itself.
 #include "gi/Render/DynBuf.h"
 
 #include "I3d/Buffers.h"
@@ -31,7 +31,7 @@ DynVertexBuf::DynVertexBuf(bool isDynamic, uint32_t formatCode, int32_t count)
     offSpecular = layout.offSpecular;
     offUv0 = layout.offUv0;
     offUv1 = layout.offUv1;
-    buffer = I3dLibVbMake(count * stride, dynamic, fvf);
+    buffer = I3dVbCreate(dynamic ? 0 : 1, (int)formatCode, count);
 }
 
 DynVertexBuf::~DynVertexBuf() {
@@ -39,18 +39,18 @@ DynVertexBuf::~DynVertexBuf() {
 }
 
 bool DynVertexBuf::Lock(int32_t count) {
-    if (lockCount) return false;
-    uint8_t* p =
-        I3dRingLock(buffer, stride, !dynamic, capacity, count, &cursor, &discardNext, &lastStart);
-    if (!p) return false;
+    if (lockCount || I3dVbLock(buffer, count) != 0) return false;
     lockCount = 1;
-    lockedPtr = p;
+    lockedPtr = buffer->locked;
+    lastStart = buffer->lastStart;
+    cursor = buffer->position;
+    discardNext = buffer->wrap;
     return true;
 }
 
 void DynVertexBuf::Unlock() {
     if (!lockCount) return;
-    I3dLibUnlock(buffer);
+    I3dVbUnlock(buffer);
     lockCount = 0;
     lockedPtr = nullptr;
 }
@@ -59,7 +59,7 @@ void DynVertexBuf::Release() {
     Unlock();
     if (s_boundVb == this) s_boundVb = nullptr;
     if (!buffer) return;
-    I3dLibFree(buffer);
+    I3dVbFree(buffer);
     buffer = nullptr;
 }
 
@@ -67,7 +67,7 @@ void DynVertexBuf::Release() {
 
 DynIndexBuf::DynIndexBuf(bool isDynamic, int32_t count) : dynamic(isDynamic), capacity(count) {
     if (!D3dDevice() || count < 1 || count > INT32_MAX / 2) return;
-    buffer = I3dLibIbMake(count, dynamic);
+    buffer = I3dIbCreate(dynamic ? 0 : 1, count);
 }
 
 DynIndexBuf::~DynIndexBuf() {
@@ -75,18 +75,18 @@ DynIndexBuf::~DynIndexBuf() {
 }
 
 uint16_t* DynIndexBuf::Lock(int32_t count) {
-    if (lockCount) return nullptr;
-    uint8_t* p =
-        I3dRingLock(buffer, 2, !dynamic, capacity, count, &cursor, &discardNext, &lastStart);
-    if (!p) return nullptr;
+    if (lockCount || !I3dIbLock(buffer, count)) return nullptr;
     lockCount = 1;
-    lockedPtr = reinterpret_cast<uint16_t*>(p);
+    lockedPtr = buffer->lockedPtr;
+    lastStart = buffer->lastStart;
+    cursor = buffer->position;
+    discardNext = buffer->wrap;
     return lockedPtr;
 }
 
 void DynIndexBuf::Unlock() {
     if (!lockCount) return;
-    I3dLibUnlock(buffer);
+    I3dIbUnlock(buffer);
     lockCount = 0;
     lockedPtr = nullptr;
 }
@@ -95,7 +95,7 @@ void DynIndexBuf::Release() {
     Unlock();
     if (s_boundIb == this) s_boundIb = nullptr;
     if (!buffer) return;
-    I3dLibFree(buffer);
+    I3dIbFree(buffer);
     buffer = nullptr;
 }
 
@@ -110,17 +110,16 @@ void DynBufResetBindings() {
 // travels with SetIndices, and a pair drawn after a relock must not keep the previous one.
 bool DynBufBind(DynVertexBuf* vb, DynIndexBuf* ib) {
     if (!D3dDevice() || !vb || !ib || !vb->buffer || !ib->buffer) return false;
-    I3dSetLibraryBindingsReset(DynBufResetBindings);
     I3dForgetBufferSelection();
     if (vb != s_boundVb) {
         s_boundVb = nullptr;
-        if (!I3dLibBindStream(vb->buffer, vb->fvf, vb->stride)) return false;
+        if (I3dLibBindStream(vb->buffer) != 0) return false;
         s_boundVb = vb;
     }
     int32_t base = I3dDrawStart(vb->lastStart);
     if (ib != s_boundIb || base != s_boundBase) {
         s_boundIb = nullptr;
-        if (!I3dLibBindIndices(ib->buffer, base)) return false;
+        if (I3dLibBindIndices(ib->buffer, base) != 0) return false;
         s_boundIb = ib;
         s_boundBase = base;
     }
@@ -130,5 +129,5 @@ bool DynBufBind(DynVertexBuf* vb, DynIndexBuf* ib) {
 bool DynDrawIndexed(D3DPRIMITIVETYPE type, int primitives, int vertices) {
     I3dPreDraw();
     if (!D3dDevice() || !s_boundVb || !s_boundIb || primitives < 1 || vertices < 1) return false;
-    return I3dLibDrawIndexed(type, vertices, I3dDrawStart(s_boundIb->lastStart), primitives);
+    return I3dLibDrawIndexed(type, vertices, I3dDrawStart(s_boundIb->lastStart), primitives) == 0;
 }

@@ -1,7 +1,10 @@
 // The model library's dynamic vertex and index buffers: thin wrappers over device buffers for
-// geometry rewritten every frame (the particle systems' quads), filled as rings by the kernel's
-// ring rule, and bound and drawn as a pair from their last locks. The kernel's own buffer
-// selection and these bindings each forget the other's choice whenever they bind.
+// geometry rewritten every frame (the particle systems' quads), over the render kernel's buffer
+// records and filled as rings by its locks, and bound and drawn as a pair from their last locks.
+// The kernel's own buffer selection and these bindings each forget the other's choice whenever
+// they bind: a bind here makes the kernel forget its selection, and the kernel forgets these
+// bindings through DynBufResetBindings, which the application names in the kernel's host record
+// (I3d/KernelHost.h) once at start-up.
 #pragma once
 
 #include "I3d/Buffers.h"
@@ -23,7 +26,8 @@ class DynVertexBuf {
     // Unlocks, releases the device buffer and unbinds it wherever it is bound.
     void Release();
 
-    IDirect3DVertexBuffer8* buffer = nullptr;
+    // The kernel's record; the ring fields below follow its ring after each lock.
+    I3dVertexBuffer* buffer = nullptr;
     int32_t stride = 0;
     uint32_t fvf = 0;
     int32_t lastStart = -1; // first vertex of the last lock; draws count -1 as 0
@@ -51,7 +55,7 @@ class DynIndexBuf {
     void Unlock();
     void Release();
 
-    IDirect3DIndexBuffer8* buffer = nullptr;
+    I3dIndexBuffer* buffer = nullptr;
     int32_t lastStart = -1;
     bool dynamic = false;
     int32_t capacity = 0;
@@ -70,6 +74,6 @@ bool DynBufBind(DynVertexBuf* vb, DynIndexBuf* ib);
 // nothing bound or when the device refuses.
 // Kept for modders and scripts; nothing in the game calls it yet.
 bool DynDrawIndexed(D3DPRIMITIVETYPE type, int primitives, int vertices);
-// Forgets the bound pair, so the next bind binds both again; the kernel calls it whenever it
-// selects its own buffers.
+// Forgets the bound pair, so the next bind binds both again; the kernel calls it, through its
+// host record, whenever it selects its own buffers.
 void DynBufResetBindings();

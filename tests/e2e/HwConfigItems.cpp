@@ -7,6 +7,7 @@
 #include "tests/imgui/ImGuiHarness.h"
 #include "tools/HwConfigData.h"
 #include "tools/HwConfigDialog.h"
+#include "tools/ToolItems.h"
 
 #include <cstdio>
 
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hwconfig_items: %s\n", ui.Error().c_str());
         return 1;
     }
-    HwConfigSetItemHook(ImGuiHarness::Record);
+    ToolSetItemHook(ImGuiHarness::Record);
     HwConfigDialogState state;
     HwConfigDefaults(&state.data);
     const auto frame = [&state] { HwConfigDialogFrame(&state); };
@@ -37,6 +38,6 @@ int main(int argc, char** argv) {
     ui.Frame(frame);
     for (const auto& [id, r] : ui.Items())
         std::printf("%.0f %.0f %.0f %.0f %s\n", r.x0, r.y0, r.x1, r.y1, id.c_str());
-    HwConfigSetItemHook(nullptr);
+    ToolSetItemHook(nullptr);
     return 0;
 }

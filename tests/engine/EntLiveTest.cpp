@@ -1,4 +1,5 @@
 // The live-entity set: kept pointers can be checked after their entity is gone.
+#include "engine/EngineHost.h"
 #include "engine/EntRef.h"
 #include "engine/EntTree.h"
 #include "tests/engine/EntTestClasses.h"
@@ -97,19 +98,20 @@ TEST(EntLive, TheRemovalHookHearsEachEntityOnceAsItLeaves) {
     TestEnt* a = MakeEnt("Rider", root, "A");
     TestEnt* b = MakeEnt("Rider", root, "B");
     int context = 0;
-    EntSetRemovalHook(
-        [](const ENTBASE* entity, void* ctx) {
-            EXPECT_NE(ctx, nullptr);
-            gone.push_back(entity);
-        },
-        &context);
+    const EngineHost host = {nullptr,
+                             [](const ENTBASE* entity, void* ctx) {
+                                 EXPECT_NE(ctx, nullptr);
+                                 gone.push_back(entity);
+                             },
+                             &context};
+    EngineSetHost(&host);
     {
         EntWalkGuard guard;
         EntDeferDelete(b->node);
         delete b; // leaves the set a second time: not heard again
     }
     a->Destroy();
-    EntSetRemovalHook(nullptr, &context);
+    EngineSetHost(nullptr);
     EntDestroyTree(root);
     EXPECT_EQ(gone, (std::vector<const ENTBASE*>{b, a}));
     EXPECT_NE(ENT_FLAG_CHANGED, ENT_FLAG_ACTIVE) << "the editor's mark is not the menus' flag";

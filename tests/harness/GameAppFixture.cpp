@@ -169,7 +169,6 @@ void GameAppTest::TearDown() {
     EditorSetMaker(nullptr);
     g_makeEditor = nullptr;
     HwConfigSetDriver(nullptr);
-    MouseCursorSetSetupHook(nullptr);
 }
 
 void GameAppTest::WriteStartup(const std::string& text) {

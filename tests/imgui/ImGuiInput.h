@@ -24,7 +24,7 @@ class ImGuiInput {
     bool Click(const std::string& id, const std::function<void()>& widgets);
 
     bool Has(const std::string& id) const { return s_items.count(id) != 0; }
-    // The hook for the code under test (MasterEdit::SetItemHook).
+    // The hook for the code under test (ToolSetItemHook).
     static void Record(const char* id, float x0, float y0, float x1, float y1);
 
   private:

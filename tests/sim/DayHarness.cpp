@@ -7,6 +7,7 @@
 #include "engine/FrameClock.h"
 #include "engine/PropDb.h"
 #include "engine/Random.h"
+#include "engine/Script/ScriptHost.h"
 #include "engine/Script/ScriptLibs.h"
 #include "engine/Script/ScriptMgr.h"
 #include "engine/WorldClass.h"
@@ -177,7 +178,8 @@ DayHarness::DayHarness(const Options& opts) : options(opts) {
         scriptHost.data = options.data;
         LuaOpenGameLib(mgr->L, &scriptHost);
     }
-    ScriptSetStartDayHook(MtGameStartDay);
+    static const ScriptHost kScriptHost = {MtGameStartDay, nullptr, nullptr};
+    ScriptSetHost(&kScriptHost);
     EntCreateClass(NullProc, 0, 0);
     EntCreateClass(EventLogProc, 0, 0);
     EntCreateClass(EcMtGameProc, 0, 0);
@@ -203,7 +205,7 @@ DayHarness::DayHarness(const Options& opts) : options(opts) {
 DayHarness::~DayHarness() {
     EntDestroyTree(root);
     s_eventGame = nullptr;
-    ScriptSetStartDayHook(nullptr);
+    ScriptSetHost(nullptr);
     MtGameSetAttrLinks(nullptr);
     MtGameSetRubeGenLinks(nullptr);
     ScriptMgrDestroy();

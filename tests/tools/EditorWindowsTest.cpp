@@ -6,6 +6,7 @@
 #include "tests/imgui/ImGuiHarness.h"
 #include "tests/tools/MasterEditFixture.h"
 #include "tests/tools/VarTestEnt.h"
+#include "tools/ToolItems.h"
 #include "world/StaticObject.h"
 
 #include <cstring>
@@ -40,12 +41,12 @@ class EditorWindowsTest : public MasterEditTest {
         MasterEditTest::SetUp();
         RegisterVarTestClass();
         ASSERT_TRUE(ui.Ok()) << ui.Error();
-        MasterEdit::SetItemHook(ImGuiHarness::Record);
+        ToolSetItemHook(ImGuiHarness::Record);
         Enter();
         panes = static_cast<EditorWindows*>(editor.Panes());
     }
     void TearDown() override {
-        MasterEdit::SetItemHook(nullptr);
+        ToolSetItemHook(nullptr);
         MasterEditTest::TearDown();
     }
     void Frame() {

@@ -5,6 +5,7 @@
 #include "tests/imgui/ImGuiHarness.h"
 #include "tests/support/TestSupport.h"
 #include "tools/HwConfigDialog.h"
+#include "tools/ToolItems.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +35,10 @@ class HwConfigDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(ui.Ok()) << ui.Error();
-        HwConfigSetItemHook(ImGuiHarness::Record);
+        ToolSetItemHook(ImGuiHarness::Record);
         HwConfigDefaults(&state.data);
     }
-    void TearDown() override { HwConfigSetItemHook(nullptr); }
+    void TearDown() override { ToolSetItemHook(nullptr); }
 
     void Frame() {
         ui.Frame([this] { HwConfigDialogFrame(&state); });

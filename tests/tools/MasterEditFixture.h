@@ -5,6 +5,7 @@
 #include "I3d/Math/Mat4Math.h"
 #include "I3d/Math/Pick.h"
 #include "engine/DebugLog.h"
+#include "engine/EngineHost.h"
 #include "engine/EntBase.h"
 #include "engine/EntIniLoader.h"
 #include "engine/Script/ScriptMgr.h"
@@ -52,6 +53,7 @@ class MasterEditTest : public ::testing::Test {
   protected:
     void SetUp() override {
         RegisterEditTestClasses();
+        EngineSetHost(&engineHost); // as the application tells its editor of removals
         EditorSetHostMaker([](void*) -> EditorHost* { return new RecordingHost; });
         EditorSetCallback([](ENTBASE* made, void*) { made->Start(); }, nullptr);
         DbgSetLogFile((dir / "Debug.txt").c_str());
@@ -67,6 +69,7 @@ class MasterEditTest : public ::testing::Test {
     void TearDown() override {
         editor.Leave();
         EntDestroyTree(root);
+        EngineSetHost(nullptr);
         EntSystemShutdown();
         ScriptMgrDestroy();
         Mat4 identity;
@@ -123,6 +126,7 @@ class MasterEditTest : public ::testing::Test {
 
     TempDir dir;
     MasterEdit editor{nullptr};
+    const EngineHost engineHost = {nullptr, EditorHearEntityGone, &editor};
     EditProp* root = nullptr;
     EditProp* world = nullptr;
 };

@@ -1,17 +1,18 @@
 // The editor-mode window's menu bar and panes, drawn and clicked on the ImGui harness.
 #include "tests/imgui/ImGuiHarness.h"
 #include "tests/tools/MasterEditFixture.h"
+#include "tools/ToolItems.h"
 
 class MasterEditUiTest : public MasterEditTest {
   protected:
     void SetUp() override {
         MasterEditTest::SetUp();
         ASSERT_TRUE(ui.Ok()) << ui.Error();
-        MasterEdit::SetItemHook(ImGuiHarness::Record);
+        ToolSetItemHook(ImGuiHarness::Record);
         Enter();
     }
     void TearDown() override {
-        MasterEdit::SetItemHook(nullptr);
+        ToolSetItemHook(nullptr);
         MasterEditTest::TearDown();
     }
     void Frame() {

@@ -5,6 +5,7 @@
 #include "tests/harness/GameAppFixture.h"
 #include "tests/support/PixelChannels.h"
 #include "tools/MasterEdit.h"
+#include "tools/ToolItems.h"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -86,10 +87,10 @@ class MasterEditViewTest : public GameAppTest {
         GameAppTest::SetUp();
         // The offscreen device's back buffer stands for the window: the editor's size.
         WriteConfig("[Xq Config]\nrunHwConfig=0\nwinWidth=1024\nwinHeight=768\ndebug=1\n");
-        MasterEdit::SetItemHook(RecordItem);
+        ToolSetItemHook(RecordItem);
     }
     void TearDown() override {
-        MasterEdit::SetItemHook(nullptr);
+        ToolSetItemHook(nullptr);
         s_items.clear();
         GameAppTest::TearDown();
     }

@@ -13,6 +13,7 @@
 #include "tests/venue/VenuePixels.h"
 #include "tools/EditorWindows.h"
 #include "tools/MasterEdit.h"
+#include "tools/ToolItems.h"
 #include "world/CameraDesc.h"
 #include "world/ParticleSpray.h"
 
@@ -42,7 +43,7 @@ class VenueEditorTest : public VenueTest {
         ui.reset();
         panes.reset();
         editor.reset();
-        MasterEdit::SetItemHook(nullptr);
+        ToolSetItemHook(nullptr);
         VenueTest::TearDown();
     }
     // The editor's panes over the game's tree, outside editor mode, drawn in a context of the
@@ -52,7 +53,7 @@ class VenueEditorTest : public VenueTest {
         editor->SetRootEntity(venue.root);
         panes = std::make_unique<EditorWindows>(editor.get());
         ui = std::make_unique<ImGuiInput>(1024, 768);
-        MasterEdit::SetItemHook(ImGuiInput::Record);
+        ToolSetItemHook(ImGuiInput::Record);
         ui->Frame(tool);
         ui->Frame(tool); // a tab bar places its tabs a frame after it first shows them
         ASSERT_TRUE(ui->Click("Settings", tool));

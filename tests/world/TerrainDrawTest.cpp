@@ -2,9 +2,9 @@
 // drawn at seams, the pass states, the texture matrices and the tile loading.
 #include "world/TerrainDraw.h"
 #include "I3d/Camera.h"
+#include "I3d/KernelHost.h"
 #include "I3d/Math/Mat4Math.h"
 #include "I3d/Math/Vec3.h"
-#include "I3d/Progress.h"
 #include "I3d/StateCache.h"
 #include "I3d/Textures.h"
 #include "engine/Random.h"
@@ -34,7 +34,7 @@ class TerrainDrawing : public KernelTest {
     }
     void TearDown() override {
         TerrainFree(t);
-        I3dSetProgressHook(nullptr);
+        I3dSetHost(nullptr);
         g_progress.clear();
         KernelTest::TearDown();
     }
@@ -245,7 +245,8 @@ TEST_F(TerrainDrawing, NoDetailTextureMeansTheBasePass) {
 }
 
 TEST_F(TerrainDrawing, TilesAreTriedOnceEachWithProgressAndKeyedByTheirPath) {
-    I3dSetProgressHook(Collect);
+    const I3dHost host = {nullptr, Collect};
+    I3dSetHost(&host);
     Make(512, 512);
     std::snprintf(t->tilePath, sizeof t->tilePath, "%s", "Nowhere/Default");
     TerrainLoadTiles(t);

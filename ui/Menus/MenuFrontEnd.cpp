@@ -5,30 +5,20 @@
 #include "engine/Script/ScriptGameHost.h"
 #include "game/MtGame.h"
 #include "ui/MenuKitMake.h"
+#include "ui/Menus/MenuHost.h"
 #include "ui/StaticGraphic.h"
 #include "ui/StaticText.h"
 #include "world/EntMusic.h"
 
 #include <cstdio>
 
-namespace {
-ScriptGameHost* s_appHost = nullptr;
-}
-
-void MenuSetAppHost(ScriptGameHost* host) {
-    s_appHost = host;
-}
-
-ScriptGameHost* MenuGetAppHost() {
-    return s_appHost;
-}
-
 bool MenuSetQuitFlag() {
-    if (!s_appHost) {
+    const MenuHost* host = MenuGetHost();
+    if (!host || !host->app) {
         DbgPrintf(DBG_GENERAL, "Menu: no application to quit\n");
         return false;
     }
-    s_appHost->Quit();
+    host->app->Quit();
     return true;
 }
 

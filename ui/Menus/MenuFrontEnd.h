@@ -8,17 +8,13 @@
 #include <cstdint>
 
 class MtGame;
-class ScriptGameHost;
 class StaticGraphic;
 class StaticText;
 
 // ---- the application ----
-// The application whose quit flag the exit confirmation raises; the game application sets it at
-// start-up and clears it at shutdown.
-void MenuSetAppHost(ScriptGameHost* host);
-ScriptGameHost* MenuGetAppHost();
-// Raises the quit flag: the main loop ends after this frame and the program shuts down in order.
-// False (logged) without an application.
+// Raises the quit flag of the application in the screens' host record (ui/Menus/MenuHost.h): the
+// main loop ends after this frame and the program shuts down in order. False (logged) without an
+// application.
 bool MenuSetQuitFlag();
 
 // ---- switching screens ----

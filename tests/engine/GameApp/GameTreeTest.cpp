@@ -6,6 +6,7 @@
 #include "ui/MouseCursor1.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 #include "engine/DebugLog.h"
 #include "engine/EntTree.h"
@@ -22,21 +23,14 @@ std::vector<std::string> Children(ENTBASE* entity) {
     return names;
 }
 
-MouseCursorSetup s_setup;
-void RecordSetup(ENTBASE* cursor, const MouseCursorSetup& setup) {
-    s_setup = setup;
-    g_journal.push_back(std::string("Setup:") + cursor->GetName());
-    // An image this program folder has: the cursor loads it only if it starts after this.
-    if (auto* mouse = dynamic_cast<MouseCursor1*>(cursor))
-        std::snprintf(mouse->texName, sizeof mouse->texName, "%s", "Fonts\\CourierNew9o");
-}
 } // namespace
 
 TEST_F(GameAppTest, WithEveryClassTheRootTreeHasItsTenNodesSetUpAndStarted) {
     WriteStartup(kRegisterAll);
     Start();
     RegisterRootDoubles();
-    MouseCursorSetSetupHook(RecordSetup);
+    // The cursor sheet the set-up names: the cursor loads it only if it starts after the set-up.
+    ASSERT_EQ(symlink(FAIRLARK_BUILD_DATA_DIR "Menu", (m_program + "Data/Menu").c_str()), 0);
     app.BuildRootTree();
 
     ENTBASE* root = app.GetRoot();
@@ -63,16 +57,14 @@ TEST_F(GameAppTest, WithEveryClassTheRootTreeHasItsTenNodesSetUpAndStarted) {
     EXPECT_EQ(static_cast<EntViewport*>(app.menuViewport.Get())->width, 0.0f)
         << "the menu viewport covers the whole back buffer";
 
-    EXPECT_STREQ(s_setup.image, "Menu\\MouseCursors.dds");
-    EXPECT_EQ(
-        std::make_tuple(s_setup.cellTop, s_setup.cellLeft, s_setup.cellBottom, s_setup.cellRight),
-        std::make_tuple(0, 0, 31, 31));
-    EXPECT_EQ(std::make_tuple(s_setup.minX, s_setup.maxX, s_setup.minY, s_setup.maxY),
-              std::make_tuple(0.0f, 1020.0f, 0.0f, 764.0f));
-    EXPECT_EQ(s_setup.mode, 4);
-    EXPECT_EQ(Journal(), "Setup:Mouse");
     auto* mouse = dynamic_cast<MouseCursor1*>(app.mouse.Get());
     ASSERT_TRUE(mouse);
+    EXPECT_STREQ(mouse->texName, "Menu\\MouseCursors.dds");
+    EXPECT_EQ(std::make_tuple(mouse->cellTop, mouse->cellLeft, mouse->cellBottom, mouse->cellRight),
+              std::make_tuple(0, 0, 31, 31));
+    EXPECT_EQ(std::make_tuple(mouse->minX, mouse->maxX, mouse->minY, mouse->maxY),
+              std::make_tuple(0.0f, 1020.0f, 0.0f, 764.0f));
+    EXPECT_EQ(mouse->mode, 4);
     EXPECT_GE(mouse->slot, 0) << "the cursor starts after its set-up";
     ASSERT_NE(app.game.Get(), nullptr);
     ASSERT_STREQ(app.game->GetTypeName(), "MtGame");

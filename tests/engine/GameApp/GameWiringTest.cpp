@@ -2,49 +2,30 @@
 // removes every one at shutdown: none is left to a class registration or pointing at a gone app.
 #include "tests/harness/GameAppFixture.h"
 
-#include "engine/Ent3d/Ent3dBase.h"
-#include "engine/Script/ScriptLibs.h"
-#include "engine/Script/ScriptMgr.h"
-#include "game/MtGameHost.h"
-#include "game/MtGameLinks.h"
-#include "ui/Menus/MenuClearScene.h"
-#include "ui/Menus/MenuFrontEnd.h"
-#include "world/CameraVantor1.h"
-
-#include <functional>
-#include <vector>
-
-namespace {
-struct Wired {
-    const char* name;
-    std::function<bool()> set;
-};
-
-const std::vector<Wired>& Hooks() {
-    static const std::vector<Wired> hooks = {
-        {"AppSetEventHook", [] { return AppGetEventHook() != nullptr; }},
-        {"EditorSetCallback", [] { return EditorGetCallback() != nullptr; }},
-        {"MtGameSetHost", [] { return MtGameGetHost() != nullptr; }},
-        {"MtGameSetAttrLinks", [] { return MtGameHasAttrLinks(); }},
-        {"MtGameSetRubeGenLinks", [] { return MtGameHasRubeGenLinks(); }},
-        {"MenuSetSceneClearer", [] { return MenuGetSceneClearer() != nullptr; }},
-        {"CameraVantorSetHost", [] { return CameraVantorGetHost() != nullptr; }},
-        {"CameraVantorSetFlyTo", [] { return CameraVantorGetFlyTo() != nullptr; }},
-        {"ScriptSetStartDayHook", [] { return ScriptGetStartDayHook() != nullptr; }},
-        {"MenuSetAppHost", [] { return MenuGetAppHost() != nullptr; }},
-        {"ScriptMgrSetCloseCheck", [] { return ScriptMgrGetCloseCheck() != nullptr; }},
-    };
-    return hooks;
-}
-} // namespace
+#include "I3d/KernelHost.h"
+#include "engine/EntTree.h"
+#include "gi/Render/DynBuf.h"
 
 TEST_F(GameAppTest, EveryHookIsSetAfterStartAndClearedAfterShutdown) {
     g_makeEditor = []() -> Editor* { return new EditorDouble; };
     WriteStartup("");
     Start();
-    for (const Wired& hook : Hooks())
-        EXPECT_TRUE(hook.set()) << hook.name << " is not set after start";
+    for (const GameWire& wire : g_gameWiring)
+        EXPECT_TRUE(wire.installed()) << wire.setter << " is not set after start";
+    // The kernel's selection makes the model library forget its bindings through this one call.
+    ASSERT_NE(I3dGetHost(), nullptr);
+    EXPECT_EQ(I3dGetHost()->forgetLibraryBindings, DynBufResetBindings);
     app.AppShutdown();
-    for (const Wired& hook : Hooks())
-        EXPECT_FALSE(hook.set()) << hook.name << " is still set after shutdown";
+    for (const GameWire& wire : g_gameWiring)
+        EXPECT_FALSE(wire.installed()) << wire.setter << " is still set after shutdown";
+}
+
+// Registering a class makes its shared resources and nothing more: the libraries reach the
+// program only through what the application wires.
+TEST(GameWiring, RegisteringEveryClassWithoutTheApplicationInstallsNoHook) {
+    for (const GameClassProc& c : g_gameClassProcs)
+        EntCreateClass(c.proc, 0, 0);
+    for (const GameWire& wire : g_gameWiring)
+        EXPECT_FALSE(wire.installed()) << wire.setter << " was set by a class registration";
+    EntSystemShutdown();
 }

@@ -3,6 +3,7 @@
 #include "I3d/Math/Vec3.h"
 #include "engine/EntTree.h"
 #include "engine/Script/ScriptArgs.h"
+#include "engine/Script/ScriptHost.h"
 #include "engine/Script/ScriptLibs.h"
 #include "tests/engine/Script/ScriptEntityTestSupport.h"
 
@@ -163,13 +164,14 @@ TEST_F(ScriptEntityTest, GamepadsAndDayStartsOnlyReachTheRightClasses) {
     s_dayStarted = nullptr;
     LuaSetGlobalEntity(game, "game");
     EXPECT_EQ(Exec("Entity.StartNewDay(game)"), "") << "no hook yet: a log line, no error";
-    ScriptSetStartDayHook(StartDay);
+    const ScriptHost host = {StartDay, nullptr, nullptr};
+    ScriptSetHost(&host);
     EXPECT_EQ(Exec("Entity.StartNewDay(Entity.FindName(root, 'Player'))"), "");
     EXPECT_EQ(s_dayStarted, nullptr) << "only an MtGame starts a day";
     EXPECT_EQ(Exec("Entity.StartNewDay(game)"), "");
     EXPECT_EQ(s_dayStarted, game);
     EXPECT_NE(Exec("Entity.StartNewDay(NULLENT)").find("Bad entity pointer."), std::string::npos);
-    ScriptSetStartDayHook(nullptr);
+    ScriptSetHost(nullptr);
 }
 
 TEST_F(ScriptEntityTest, ClassesFlagsAndLifeCalls) {

@@ -1,4 +1,5 @@
 // The System library: debugger output, asserts and DoFile, as scripts see them.
+#include "engine/EngineHost.h"
 #include "engine/Script/ScriptLibs.h"
 #include "engine/Script/ScriptMgr.h"
 #include "engine/System.h"
@@ -79,9 +80,10 @@ void RecordBeep(int frequency, int milliseconds) {
 
 TEST_F(ScriptSystem, BeepAndConsoleBeepReachTheSystemBeep) {
     s_beeps.clear();
-    SysSetBeepHook(RecordBeep);
+    const EngineHost host = {RecordBeep, nullptr, nullptr};
+    EngineSetHost(&host);
     Run("beep.lua", "Beep(440, 120) System.ConsoleBeep(880, 30) after = 1");
-    SysSetBeepHook(nullptr);
+    EngineSetHost(nullptr);
     EXPECT_EQ(Number("after"), 1);
     ASSERT_EQ(s_beeps.size(), 2u) << "each script beep must play the tone, not only log it";
     EXPECT_EQ(s_beeps[0], std::make_pair(440, 120));

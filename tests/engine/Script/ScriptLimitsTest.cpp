@@ -1,5 +1,6 @@
 // Hostile scripts: binary chunks are refused, a script that never waits is stopped, memory has a
 // ceiling and a close request ends a running script; the game's scripts go on afterwards.
+#include "engine/Script/ScriptHost.h"
 #include "engine/Script/ScriptLibs.h"
 #include "engine/Script/ScriptMgr.h"
 #include "tests/engine/Script/ScriptTestSupport.h"
@@ -21,7 +22,7 @@ class ScriptLimitsTest : public ScriptTest {
         ScriptMgrSetArmTick(50);
         ScriptMgrSetBudget(300000000);
         ScriptMgrSetMemoryCap(0);
-        ScriptMgrSetCloseCheck(nullptr, nullptr);
+        ScriptSetHost(nullptr);
         ScriptTest::TearDown();
     }
 
@@ -142,7 +143,9 @@ TEST_F(ScriptLimitsTest, MemoryPastTheCeilingIsAScriptErrorNotAnAbort) {
 
 TEST_F(ScriptLimitsTest, ACloseRequestStopsARunningScriptWithoutABox) {
     int looks = 0;
-    ScriptMgrSetCloseCheck([](void* count) { return ++*static_cast<int*>(count) >= 3; }, &looks);
+    const ScriptHost host = {nullptr, [](void* count) { return ++*static_cast<int*>(count) >= 3; },
+                             &looks};
+    ScriptSetHost(&host);
     LuaScript* loop = Run("loop.lua", "while true do end");
     EXPECT_EQ(looks, 3);
     EXPECT_TRUE(loop->runFailed);

@@ -1,11 +1,21 @@
 // The system's beep: a sine tone of the asked pitch and length on one voice while a device is
 // open, only the log line without one, and no hook left behind by a closed device.
+#include "engine/EngineHost.h"
 #include "engine/System.h"
 #include "tests/engine/Sound/SoundFixture.h"
 
 namespace {
 
-class SndBeep : public SoundTest {};
+// The system's beep wired to the tone as the application wires it.
+class SndBeep : public SoundTest {
+  protected:
+    void SetUp() override { EngineSetHost(&m_host); }
+    void TearDown() override {
+        EngineSetHost(nullptr);
+        SoundTest::TearDown();
+    }
+    const EngineHost m_host = {::SndBeep, nullptr, nullptr};
+};
 
 // The tone's cycles on the left channel: rises from below -1000 to above +1000, so that the
 // mixer's noise around zero counts for nothing.

@@ -3,6 +3,7 @@
 // device needs.
 #include "gi/Render/DynBuf.h"
 
+#include "I3d/KernelHost.h"
 #include "tests/I3d/KernelFixture.h"
 
 namespace {
@@ -16,11 +17,14 @@ class DynBuffers : public KernelTest {
     void SetUp() override {
         KernelTest::SetUp();
         StartRecordingDevice();
+        I3dSetHost(&m_host); // as the application wires the two
     }
     void TearDown() override {
         DynBufResetBindings();
+        I3dSetHost(nullptr);
         KernelTest::TearDown();
     }
+    const I3dHost m_host = {DynBufResetBindings, nullptr};
     Args LastVbLock() { return Log().Named("VbLock").back().args; }
     int StreamBinds() { return Log().Count("SetStreamSource", {0, 1}); }
     int IndexBinds() { return Log().Count("SetIndices", {1}); }

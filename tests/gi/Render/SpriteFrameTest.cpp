@@ -2,6 +2,7 @@
 // as one whole frame on OpenGL (llvmpipe, 800 x 600) read back.
 #include "gi/Render/DynBuf.h"
 
+#include "I3d/KernelHost.h"
 #include "I3d/Math/Vec3Ops.h"
 #include "tests/I3d/PixelFixture.h"
 
@@ -38,14 +39,16 @@ struct LibraryQuad {
 
 class SpriteFrame : public PixelTest {
   protected:
-    SpriteFrame() : PixelTest(800, 600, 0, 0, 0) {}
+    SpriteFrame() : PixelTest(800, 600, 0, 0, 0) { I3dSetHost(&m_host); }
     void TearDown() override {
         I3dSpriteBatchDestroy();
         DynBufResetBindings();
+        I3dSetHost(nullptr);
         while (InfoIconsSheet() >= 0)
             InfoIconsRelease();
         PixelTest::TearDown();
     }
+    const I3dHost m_host = {DynBufResetBindings, nullptr}; // as the application wires the two
 };
 
 uint32_t SpriteColour(int i) {
