@@ -27,6 +27,14 @@ enum CarnyTask {
     CARNY_SLEEP = 6
 };
 
+// A carny's cells of the info-icon sheet.
+enum CarnyIcon : int32_t {
+    CARNY_ICON_REPAIR = 28,
+    CARNY_ICON_SLEEP = 29,
+    CARNY_ICON_WALK = 30,
+    CARNY_ICON_SWEEP = 31,
+};
+
 // The clips a carny plays (the adult set of its kind).
 enum CarnyAnim {
     CARNY_ANIM_IDLE = 0,

@@ -124,7 +124,7 @@ void UiTest::StartUi(const std::string& body) {
     ASSERT_TRUE(menu);
     // The test menu hides the mouse cursor, as a menu may: pixel tests see their controls only.
     // Tests of the cursor show it again.
-    g_cursorFrameIndex = -1;
+    g_cursorFrameIndex = CURSOR_FRAME_HIDDEN;
     Step();
     Forget();
 }

@@ -23,11 +23,13 @@ bool IsClick(const SlEvent* e) {
 template <class T>
 intptr_t Proc(const char* name, EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
     switch (message) {
-        case 0:
-        case 1:
-        case 2: return 0;
-        case 4: std::snprintf(reinterpret_cast<char*>(b), 64, "%s", name); return 0;
-        case 6: return EntProcCreate(node, new T, nullptr);
+        case ENT_CLASS_MSG_BUILD_DB:
+        case ENT_CLASS_MSG_RESET:
+        case ENT_CLASS_MSG_UNREGISTER: return 0;
+        case ENT_CLASS_MSG_CLASS_NAME:
+            std::snprintf(reinterpret_cast<char*>(b), 64, "%s", name);
+            return 0;
+        case ENT_CLASS_MSG_CREATE: return EntProcCreate(node, new T, nullptr);
         default: return EntProcForward(node, message, a, b, c);
     }
 }
