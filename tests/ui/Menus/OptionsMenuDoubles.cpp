@@ -9,7 +9,6 @@
 #include "ui/TextButton.h"
 #include "world/EntMusic.h"
 
-#include <cstdio>
 #include <string>
 
 int g_optionsMainMade = 0;
@@ -18,20 +17,6 @@ int g_optionsPauseMade = 0;
 namespace {
 bool IsClick(const SlEvent* e) {
     return e && e->type == CTL3_EVENT && e->b == CTL3_CLICK;
-}
-
-template <class T>
-intptr_t Proc(const char* name, EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    switch (message) {
-        case ENT_CLASS_MSG_BUILD_DB:
-        case ENT_CLASS_MSG_RESET:
-        case ENT_CLASS_MSG_UNREGISTER: return 0;
-        case ENT_CLASS_MSG_CLASS_NAME:
-            std::snprintf(reinterpret_cast<char*>(b), 64, "%s", name);
-            return 0;
-        case ENT_CLASS_MSG_CREATE: return EntProcCreate(node, new T, nullptr);
-        default: return EntProcForward(node, message, a, b, c);
-    }
 }
 } // namespace
 
@@ -100,8 +85,8 @@ int OptionsPauseDouble::OnMessage(const SlEvent* e) {
 }
 
 intptr_t OptionsMainDoubleProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    return Proc<OptionsMainDouble>("MenuMain", node, message, a, b, c);
+    return TestClassProc("MenuMain", TestClassNew<OptionsMainDouble>, node, message, a, b, c);
 }
 intptr_t OptionsPauseDoubleProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    return Proc<OptionsPauseDouble>("MenuInGame", node, message, a, b, c);
+    return TestClassProc("MenuInGame", TestClassNew<OptionsPauseDouble>, node, message, a, b, c);
 }
