@@ -34,6 +34,8 @@ enum CarnyIcon : int32_t {
     CARNY_ICON_WALK = 30,
     CARNY_ICON_SWEEP = 31,
 };
+static_assert(CARNY_ICON_SWEEP < INFOICON_CELLS,
+              "a carny's icons are cells of the info-icon sheet");
 
 // The clips a carny plays (the adult set of its kind).
 enum CarnyAnim {
