@@ -8,6 +8,7 @@
 #include <cstdint>
 
 constexpr int INFOICON_CELLS = 32;
+constexpr int32_t INFOICON_OFF = -1; // the cell of an icon that shows nothing
 
 // One reference more. While no sheet is held, a named acquire loads it (shared by name through
 // the texture slots): the game object names "Menu\InfoIcons", while attractions, carnies and

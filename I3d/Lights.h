@@ -7,10 +7,23 @@
 #include "I3d/Math/MathTypes.h"
 #include "platform/d3d8/D3d8Types.h"
 
+enum I3dLightType : int32_t {
+    I3D_LIGHT_POINT = 1,
+    I3D_LIGHT_SPOT = 2,
+    I3D_LIGHT_DIRECTIONAL = 3,
+};
+static_assert(I3D_LIGHT_POINT == 1 && I3D_LIGHT_SPOT == 2 && I3D_LIGHT_DIRECTIONAL == 3,
+              "the light entity's \"type\" in ini files and scripts is one of these numbers");
+
+enum I3dLightAttenuation : int32_t {
+    I3D_LIGHT_ATTEN_CONSTANT = 0, // full light up to the range
+    I3D_LIGHT_ATTEN_FALLOFF = 1,  // 1/11 of full light at the range
+};
+
 struct I3dLight {
     int32_t inUse;
     int32_t enabled;
-    int32_t type; // 1 point, 2 spot, 3 directional; kept as passed
+    int32_t type; // an I3dLightType; kept as passed
     float diffuse[3];
     float specular[3];
     float ambient[3];
@@ -45,7 +58,7 @@ int I3dLightAlloc();
 HRESULT I3dLightFree(int light);
 // The LightEnable result, -1 outside the table.
 HRESULT I3dLightEnable(int light, int on);
-// 2 spot, 3 directional, anything else a point light on the device.
+// Any value that is not a spot or directional type is a point light on the device.
 void I3dLightSetType(int light, int type);
 void I3dLightSetDiffuse(int light, float r, float g, float b);
 void I3dLightSetSpecular(int light, float r, float g, float b);
@@ -54,8 +67,7 @@ void I3dLightSetDirection(int light, float x, float y, float z);
 // Attenuation becomes (0, 0, 10 / range^2) whatever the mode: callers that want the mode's
 // curve call I3dLightSetAttenuation afterwards.
 void I3dLightSetRange(int light, float range);
-// (1, 0, 10 / range^2) for mode 1 (1/11 of full light at the range), (1, 0, 0) otherwise
-// (constant up to the range).
+// (1, 0, 10 / range^2) for I3D_LIGHT_ATTEN_FALLOFF, (1, 0, 0) for any other mode.
 void I3dLightSetAttenuation(int light, int mode);
 // Inner cone theta, outer cone 1.5 x theta, falloff 1.0.
 void I3dLightSetSpotAngle(int light, float theta);

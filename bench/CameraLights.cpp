@@ -106,7 +106,7 @@ void BM_ViewChangeWithEightLights(benchmark::State& state) {
         int l = I3dLightAlloc();
         I3dLightSetPosition(l, (float)i, 2.0f, 20.0f);
         I3dLightSetRange(l, 100.0f);
-        I3dLightSetAttenuation(l, 1);
+        I3dLightSetAttenuation(l, I3D_LIGHT_ATTEN_FALLOFF);
     }
     // One lit draw gives the lights their GL lights; a view change then re-specifies all 8.
     SetCamera();

@@ -145,4 +145,7 @@ enum : int {
     ENT_RESULT_NONE = 0,
     // Not found, or failure; to ENT_CLASS_MSG_CREATE: the creation is refused.
     ENT_RESULT_FAILED = -1,
+    // To the input walk: not into this entity's children, but on to the entities after it (an
+    // inactive menu's answer: its controls hear nothing, the menus behind it still do).
+    ENT_RESULT_SKIP_CHILDREN = 2,
 };

@@ -97,9 +97,9 @@ int FileOpen(const char* path, int mode) {
     if (!path || !*path) return -1;
     int flags;
     switch (mode) {
-        case 0: flags = O_RDONLY; break;
-        case 1: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
-        case 2: flags = O_WRONLY | O_CREAT; break;
+        case FILE_OPEN_READ: flags = O_RDONLY; break;
+        case FILE_OPEN_WRITE: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+        case FILE_OPEN_WRITE_KEEP: flags = O_WRONLY | O_CREAT; break;
         default: return -1;
     }
     std::string disk = DiskName(path);
@@ -179,7 +179,7 @@ int FileReadWhole(int fd, void* buffer) {
 int FileReadAll(void** out, const char* path, int terminate) {
     if (!out) return -1;
     *out = nullptr;
-    int fd = FileOpen(path, 0);
+    int fd = FileOpen(path, FILE_OPEN_READ);
     if (fd < 0) return -1;
     int len = FileLength(fd);
     if (len < 0) {
@@ -243,7 +243,7 @@ void FileSetWriteFault(bool failHalfway) {
 }
 
 int FileExists(const char* path) {
-    int fd = FileOpen(path, 0);
+    int fd = FileOpen(path, FILE_OPEN_READ);
     if (fd < 0) return 0;
     FileClose(fd);
     return 1;

@@ -4,7 +4,11 @@
 
 #include <cstddef>
 
-// Mode 0: read. Mode 1: write, create, truncate. Mode 2: write, create, keep the contents.
+enum FileOpenMode {
+    FILE_OPEN_READ = 0,
+    FILE_OPEN_WRITE = 1,      // create, truncate
+    FILE_OPEN_WRITE_KEEP = 2, // create, keep the contents
+};
 // Any other mode, or a folder, gives -1.
 int FileOpen(const char* path, int mode);
 int FileClose(int fd);

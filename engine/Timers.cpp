@@ -75,9 +75,9 @@ double AppTimer(int command) {
 
 int AppTimerHold(int command) {
     switch (command) {
-        case 2: return s_hold;
-        case 1: s_hold = 1; return 1;
-        case 0: s_hold = 0; return 1;
+        case APPTIMER_HOLD_ASK: return s_hold;
+        case APPTIMER_HOLD_SET: s_hold = 1; return 1;
+        case APPTIMER_HOLD_CLEAR: s_hold = 0; return 1;
         default: return 0;
     }
 }

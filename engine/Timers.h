@@ -24,6 +24,11 @@ enum AppTimerCommand {
 double AppTimer(int command);
 // True between a stop and the next start (a pause of the game stops it).
 bool AppTimerStopped();
-// 2 asks the hold flag, 1 sets it, 0 clears it (both answer 1); others answer 0. Animation code
+enum AppTimerHoldCommand {
+    APPTIMER_HOLD_CLEAR = 0,
+    APPTIMER_HOLD_SET = 1,
+    APPTIMER_HOLD_ASK = 2,
+};
+// Asking answers the hold flag; setting and clearing answer 1; others answer 0. Animation code
 // does not read the application time while the flag is set.
 int AppTimerHold(int command);

@@ -26,7 +26,9 @@ const uint32_t kColours[10] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00
                                0xFF00FFFFu, 0xFFFFFFFFu, 0xFFFFFF00u, 0xFF7F0000u, 0xFF00007Fu};
 
 // eat, drink, ride, game, rest, trash, potty, ticket
-const int kNeedIcons[RUBE_NEED_COUNT] = {10, 11, 13, 12, 14, 17, 15, 16};
+const int kNeedIcons[RUBE_NEED_COUNT] = {RUBE_ICON_EAT,   RUBE_ICON_DRINK, RUBE_ICON_RIDE,
+                                         RUBE_ICON_GAME,  RUBE_ICON_REST,  RUBE_ICON_TRASH,
+                                         RUBE_ICON_POTTY, RUBE_ICON_TICKET};
 } // namespace
 
 int RubeGenMaxAfterDeparture(int maximum, int ceiling, float happiness, int hapRubeMod) {
@@ -103,7 +105,7 @@ int RubeStrongestNeed(const RubeNeeds& needs, bool leaving) {
 
 int RubeNeedIcon(int need) {
     if (need == RUBE_LEAVING) return RUBE_ICON_LEAVING;
-    if (need < 0 || need >= RUBE_NEED_COUNT) return -1;
+    if (need < 0 || need >= RUBE_NEED_COUNT) return RUBE_ICON_NONE;
     return kNeedIcons[need];
 }
 

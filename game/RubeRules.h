@@ -23,8 +23,26 @@ enum RubeNeed {
     RUBE_LEAVING = 8
 };
 
-// The icon a patron leaving shows.
-enum { RUBE_ICON_LEAVING = 23 };
+// A patron's cells of the info-icon sheet.
+enum RubeIcon : int32_t {
+    RUBE_ICON_NONE = -1,
+    RUBE_ICON_TURNED_AWAY = 8, // a full line, or a ride broken or closed under the rider
+    RUBE_ICON_EAT = 10,
+    RUBE_ICON_DRINK = 11,
+    RUBE_ICON_GAME = 12,
+    RUBE_ICON_RIDE = 13,
+    RUBE_ICON_REST = 14,
+    RUBE_ICON_POTTY = 15,
+    RUBE_ICON_TICKET = 16,
+    RUBE_ICON_TRASH = 17,
+    // A visit's rating, best first.
+    RUBE_ICON_RATED_GREAT = 18,
+    RUBE_ICON_RATED_GOOD = 19,
+    RUBE_ICON_RATED_FAIR = 20,
+    RUBE_ICON_RATED_POOR = 21,
+    RUBE_ICON_RATED_AWFUL = 22,
+    RUBE_ICON_LEAVING = 23,
+};
 
 // ---- the generator ----
 
@@ -65,7 +83,8 @@ void RubeGenDrawStart(const VenueInfo* venue, const GameVals* vals, int freeTick
 
 // The largest level, ties to the later need; RUBE_LEAVING while leaving.
 int RubeStrongestNeed(const RubeNeeds& needs, bool leaving);
-// The info-icon cell of a need code (RUBE_LEAVING gives the leaving icon); -1 for no code.
+// The info-icon cell of a need code (RUBE_LEAVING gives the leaving icon); RUBE_ICON_NONE for
+// no code.
 int RubeNeedIcon(int need);
 // A wander offset in cells: |max - min| + 1 values on each side, pushed away from zero by min
 // (5 and 10 give 5..10 or -12..-7). One draw on the run-time generator.

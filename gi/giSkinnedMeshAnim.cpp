@@ -302,7 +302,7 @@ void giSkinnedMesh::Animate(bool force) {
     // A listener that starts or stops layers may call back in here; the outer call finishes
     // the frame.
     if (!m_skeleton || groups.empty() || m_animating) return;
-    if (!force && AppTimerHold(2) == 1) return;
+    if (!force && AppTimerHold(APPTIMER_HOLD_ASK) == 1) return;
     m_animating = true;
     bonePos.resize((size_t)BoneCount());
     boneRot.resize((size_t)BoneCount());

@@ -58,7 +58,7 @@ int Menu3Base::VarsChanged() {
 }
 
 int Menu3Base::OnMessage(const SlEvent* event) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     return OnActiveMessage(event);
 }
 

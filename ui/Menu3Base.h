@@ -30,8 +30,9 @@ class Menu3Base : public ENTBASE, public Ctl3AlphaSource {
     int Update(float seconds) override;
     int DrawPre() override; // the shown flag: a hidden menu's controls are skipped
     int VarsChanged() override;
-    // Inactive: 2, so the menu's own controls are skipped but the menus and the cursor after it
-    // in the walk still hear the event (a dialog its caller made behind itself must get it).
+    // Inactive: ENT_RESULT_SKIP_CHILDREN, so the menu's own controls are skipped but the menus
+    // and the cursor after it in the walk still hear the event (a dialog its caller made behind
+    // itself must get it).
     int OnMessage(const SlEvent* event) override;
     void SetPos(const VECTOR3* pos) override;
     // Active again: the focus goes back to the control that had it (control 0 when that one is

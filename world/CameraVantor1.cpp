@@ -22,7 +22,7 @@
 #include <cmath>
 #include <cstring>
 
-int32_t g_cursorFrameIndex = 1;
+int32_t g_cursorFrameIndex = CURSOR_FRAME_POINTER;
 
 namespace {
 
@@ -79,7 +79,7 @@ PropDb* Db() {
 
 void ResetClass() {
     WorldClassFlags<CameraVantor1>::Reset();
-    g_cursorFrameIndex = 1;
+    g_cursorFrameIndex = CURSOR_FRAME_POINTER;
 }
 
 // The application hands the fly-to over; the class takes it back when it shuts down, so that
@@ -150,7 +150,7 @@ int CameraVantor1::CopyClassName(char* buffer) {
 int CameraVantor1::Create(EntNode*) {
     pitch = 0.785398f;
     yaw = 0.0f;
-    dragMode = 0;
+    dragMode = CAMDRAG_NONE;
     leftHeld = middleHeld = rightHeld = 0;
     mouseDx = mouseDy = wheel = 0.0f;
     mouseX = kScreenW * 0.5f;
@@ -215,13 +215,13 @@ namespace {
 // A drag with the right button moves the target, with the middle one (or both) turns and tilts
 // the view; without a drag the pointer at a screen edge scrolls it.
 void DragOrScroll(CameraVantor1& cam, const VECTOR3& right, const VECTOR3& forward, float dt) {
-    cam.dragMode = 0;
-    if (cam.rightHeld && !cam.leftHeld) cam.dragMode = 1;
-    if (cam.middleHeld || (cam.rightHeld && cam.leftHeld)) cam.dragMode = 2;
+    cam.dragMode = CAMDRAG_NONE;
+    if (cam.rightHeld && !cam.leftHeld) cam.dragMode = CAMDRAG_PAN;
+    if (cam.middleHeld || (cam.rightHeld && cam.leftHeld)) cam.dragMode = CAMDRAG_ROTATE;
 
     // A press becomes a drag only once the pointer has travelled a few counts: a click made by a
     // trembling hand moves nothing, and a drag keeps every count it made.
-    if (cam.dragMode != 0 && !cam.dragStarted) {
+    if (cam.dragMode != CAMDRAG_NONE && !cam.dragStarted) {
         cam.dragHeldX += cam.mouseDx;
         cam.dragHeldY += cam.mouseDy;
         const bool started =
@@ -231,17 +231,17 @@ void DragOrScroll(CameraVantor1& cam, const VECTOR3& right, const VECTOR3& forwa
         cam.dragStarted = started;
     }
 
-    if (cam.dragMode == 2) {
+    if (cam.dragMode == CAMDRAG_ROTATE) {
         cam.yaw += cam.mouseDx * cam.yawRate;
         cam.pitch = Clamp(cam.pitch + cam.mouseDy * cam.tiltRate, cam.minPitch, cam.maxPitch);
         SetLock(1);
-        g_cursorFrameIndex = 3;
-    } else if (cam.dragMode == 1) {
+        g_cursorFrameIndex = CURSOR_FRAME_ROTATE;
+    } else if (cam.dragMode == CAMDRAG_PAN) {
         const float a = cam.mouseDx * cam.trackRate, b = cam.mouseDy * cam.trackRate;
         cam.targetPoint.x += a * right.x - b * forward.x;
         cam.targetPoint.z += a * right.z - b * forward.z;
         SetLock(1);
-        g_cursorFrameIndex = 2;
+        g_cursorFrameIndex = CURSOR_FRAME_PAN;
     } else {
         const bool inside = !s_host || s_host->PointerInside();
         if (cam.edgeScrollEnable && cam.cursorKnown && inside) {
@@ -268,7 +268,7 @@ void DragOrScroll(CameraVantor1& cam, const VECTOR3& right, const VECTOR3& forwa
             cam.targetPoint.z += sx * dt * right.z - sz * dt * forward.z;
         }
         SetLock(0);
-        g_cursorFrameIndex = 1;
+        g_cursorFrameIndex = CURSOR_FRAME_POINTER;
     }
 }
 
@@ -443,7 +443,7 @@ int CameraVantor1::GetCamera(CameraDesc* out) {
 
 int CameraVantor1::Destroy() {
     // Destroyed in the middle of a drag, nothing else would ever let the cursor go.
-    if (dragMode != 0) SetLock(0);
+    if (dragMode != CAMDRAG_NONE) SetLock(0);
     return ENTBASE::Destroy();
 }
 

@@ -42,6 +42,13 @@ enum CameraVantorKey {
     CAMKEY_COUNT
 };
 
+// What a held mouse button does: right alone pans, middle (or right with left) rotates.
+enum CameraVantorDrag : int32_t {
+    CAMDRAG_NONE = 0,
+    CAMDRAG_PAN = 1,
+    CAMDRAG_ROTATE = 2,
+};
+
 class CameraVantor1 : public Ent3dBase {
   public:
     int CopyClassName(char* buffer) override;
@@ -82,7 +89,7 @@ class CameraVantor1 : public Ent3dBase {
     float mouseX = 512.0f, mouseY = 384.0f;
     float pitch = 0.785398f, yaw = 0.0f;
     float mouseDx = 0.0f, mouseDy = 0.0f, wheel = 0.0f;
-    int32_t dragMode = 0;
+    int32_t dragMode = CAMDRAG_NONE;
     uint8_t leftHeld = 0, middleHeld = 0, rightHeld = 0;
     SmoothFloat yawSmooth, pitchSmooth;
     SmoothVector3 targetSmooth;

@@ -19,7 +19,7 @@ PropDb* Db() {
         PropDbSetName(db, "Light");
         PropDbAddStringBlank(db, "name", PROP_OFFSET(EntLight, name), 32);
         PropDbAddVector3Zero(db, "pos", PROP_OFFSET(EntLight, pos));
-        PropDbAddInt(db, "type", PROP_OFFSET(EntLight, type), 1);
+        PropDbAddInt(db, "type", PROP_OFFSET(EntLight, type), I3D_LIGHT_POINT);
         PropDbAddColor3fWhite(db, "color", PROP_OFFSET(EntLight, color));
         PropDbAddFloat(db, "pitch", PROP_OFFSET(EntLight, pitch), 0.0f);
         PropDbAddFloat(db, "yaw", PROP_OFFSET(EntLight, yaw), 0.0f);
@@ -47,7 +47,7 @@ int EntLight::Create(EntNode*) {
     std::memcpy(localBox, box, sizeof localBox);
     BoxXform(localBox, &matrix, worldBox);
     light = -1;
-    type = 1;
+    type = I3D_LIGHT_POINT;
     range = 1000.0f;
     m_rangeInUse = 1000.0f;
     pitch = 0.0f;
@@ -64,7 +64,7 @@ int EntLight::Start() {
 }
 
 int EntLight::VarsChanged() {
-    if (type < 1) {
+    if (type < I3D_LIGHT_POINT) {
         if (light >= 0) I3dLightFree(light);
         light = -1;
     } else if (light < 0) {
@@ -92,9 +92,9 @@ int EntLight::VarsChanged() {
     I3dLightSetSpotAngle(light, theta);
     I3dLightSetDirection(light, matrix.m[8], matrix.m[9], matrix.m[10]);
     I3dLightSetRange(light, range);
-    if (type == 1) {
-        I3dLightSetAttenuation(light, 1);
-        I3dLightSetAttenuation(light, 0);
+    if (type == I3D_LIGHT_POINT) {
+        I3dLightSetAttenuation(light, I3D_LIGHT_ATTEN_FALLOFF);
+        I3dLightSetAttenuation(light, I3D_LIGHT_ATTEN_CONSTANT);
     }
     return 0;
 }

@@ -131,8 +131,8 @@ int Sun::Create(EntNode*) {
 void Sun::TakeLight() {
     light = I3dLightAlloc();
     if (light < 0) return;
-    I3dLightSetType(light, 3);
-    I3dLightSetAttenuation(light, 0);
+    I3dLightSetType(light, I3D_LIGHT_DIRECTIONAL);
+    I3dLightSetAttenuation(light, I3D_LIGHT_ATTEN_CONSTANT);
 }
 
 LensFlare* Sun::Flare() {

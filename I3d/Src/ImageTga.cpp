@@ -30,7 +30,7 @@ uint16_t U16(const uint8_t* p) {
 uint8_t* ReadWhole(const char* path, size_t* size) {
     *size = 0;
     if (!path) return nullptr;
-    int fd = VdriveOpen(path, 0);
+    int fd = VdriveOpen(path, FILE_OPEN_READ);
     if (fd < 0) return nullptr;
     int len = VdriveFileLength(fd);
     uint8_t* data = len > 0 ? static_cast<uint8_t*>(MemAlloc(size_t(len))) : nullptr;

@@ -81,7 +81,7 @@ void InfoIcon::UpdateDraw(float dt) {
         elapsed += dt;
         // A duration of 0 has nothing to fade over.
         if (!(timeLeft > 0.0f) || duration == 0.0f) {
-            cell = -1;
+            cell = INFOICON_OFF;
             duration = -1.0f;
             return;
         }

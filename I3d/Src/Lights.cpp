@@ -14,12 +14,12 @@ static int s_numLights = 0;
 
 static void Defaults(I3dLight* l, D3DLIGHT8* m) {
     *l = I3dLight{};
-    l->type = 1;
+    l->type = I3D_LIGHT_POINT;
     l->diffuse[0] = l->diffuse[1] = l->diffuse[2] = 1.0f;
     l->direction[2] = 1.0f;
     l->range = 10000.0f;
     l->falloff = 1.0f;
-    l->attenuationMode = 1;
+    l->attenuationMode = I3D_LIGHT_ATTEN_FALLOFF;
     l->attenuation[0] = 1.0f;
     l->attenuation[2] = 10.0f;
     l->theta = 0.5f;
@@ -126,9 +126,9 @@ HRESULT I3dLightEnable(int light, int on) {
 void I3dLightSetType(int light, int type) {
     if (!Valid(light)) return;
     s_lights[light].type = type;
-    s_mirrors[light].Type = type == 2   ? D3DLIGHT_SPOT
-                            : type == 3 ? D3DLIGHT_DIRECTIONAL
-                                        : D3DLIGHT_POINT;
+    s_mirrors[light].Type = type == I3D_LIGHT_SPOT          ? D3DLIGHT_SPOT
+                            : type == I3D_LIGHT_DIRECTIONAL ? D3DLIGHT_DIRECTIONAL
+                                                            : D3DLIGHT_POINT;
     Send(light);
 }
 
@@ -189,7 +189,8 @@ void I3dLightSetAttenuation(int light, int mode) {
     if (!Valid(light)) return;
     float range = s_lights[light].range;
     s_lights[light].attenuationMode = mode;
-    SetAttenuation(light, 1.0f, 0.0f, mode == 1 ? 10.0f / (range * range) : 0.0f);
+    SetAttenuation(light, 1.0f, 0.0f,
+                   mode == I3D_LIGHT_ATTEN_FALLOFF ? 10.0f / (range * range) : 0.0f);
     Send(light);
 }
 
@@ -222,7 +223,7 @@ void I3dLightShadeNormal(float out[3], const VECTOR3*, const VECTOR3* normal) {
     D3dGetAmbient(out);
     for (int i = 0; i < s_numLights; ++i) {
         const I3dLight& l = s_lights[i];
-        if (!l.inUse || l.type != 3) continue;
+        if (!l.inUse || l.type != I3D_LIGHT_DIRECTIONAL) continue;
         float k =
             -(l.direction[0] * normal->x + l.direction[1] * normal->y + l.direction[2] * normal->z);
         // A NaN direction fails the test and adds nothing.

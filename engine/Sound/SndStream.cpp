@@ -142,7 +142,7 @@ void SndStreamStart(SndStream* stream, const char* path) {
     if (stream->file) SndStreamStop(stream);
     // The player switched music off: no stream is ever opened.
     if (!SndMusicOn() || !path) return;
-    int fd = FileOpen(path, 0);
+    int fd = FileOpen(path, FILE_OPEN_READ);
     if (fd < 0) {
         SndLogBadFile(path, "missing or unreadable");
         return;

@@ -32,7 +32,7 @@ enum AttrState {
 
 // Status icon cells; -1 shows none.
 enum AttrIcon {
-    ATTR_ICON_NONE = -1,
+    ATTR_ICON_NONE = INFOICON_OFF,
     ATTR_ICON_POWER = 0,
     ATTR_ICON_WORN = 1,
     ATTR_ICON_BROKEN = 2,

@@ -123,7 +123,7 @@ int Carny::Create(EntNode*) {
     route = WaypointPathCreate(128);
     if (route) route->tolerance = VECTOR3{0.3f, 0.0f, 0.3f};
     heading.SetTime(0.5f);
-    icon.cell = -1;
+    icon.cell = INFOICON_OFF;
     icon.size = 0.06f;
     // Drawn even while the characters are not loaded, so that the sequence of draws stays the
     // same with and without a device.

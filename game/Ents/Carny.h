@@ -28,6 +28,16 @@ enum CarnyTask {
     CARNY_SLEEP = 6
 };
 
+// A carny's cells of the info-icon sheet.
+enum CarnyIcon : int32_t {
+    CARNY_ICON_REPAIR = 28,
+    CARNY_ICON_SLEEP = 29,
+    CARNY_ICON_WALK = 30,
+    CARNY_ICON_SWEEP = 31,
+};
+static_assert(CARNY_ICON_SWEEP < INFOICON_CELLS,
+              "a carny's icons are cells of the info-icon sheet");
+
 // The clips a carny plays (the adult set of its kind).
 enum CarnyAnim {
     CARNY_ANIM_IDLE = 0,

@@ -22,8 +22,6 @@ constexpr float kWalkSpeed = 2.0f;
 constexpr float kSweepSeconds = 2.0f;
 constexpr float kSleepSeconds = 8.0f;
 
-enum CarnyIconCell { ICON_REPAIR = 28, ICON_SLEEP = 29, ICON_WALK = 30, ICON_SWEEP = 31 };
-
 void Face(Carny* c, float x, float z) {
     const float dx = x - c->pos.x, dz = z - c->pos.z;
     if (dx * dx + dz * dz > 1e-12f) c->heading.SetTarget(std::atan2(dx, dz));
@@ -53,7 +51,7 @@ bool Carny::EnterWalk(int next) {
     RouteWalkAim(route, pos, &direction);
     heading.SetTarget(std::atan2(direction.x, direction.z));
     speed = kWalkSpeed;
-    icon.Show(ICON_WALK, 10.0f);
+    icon.Show(CARNY_ICON_WALK, 10.0f);
     PlayAnim(CARNY_ANIM_WALK);
     nextTask = next;
     task = CARNY_WALK;
@@ -62,7 +60,7 @@ bool Carny::EnterWalk(int next) {
 
 void Carny::EnterRepair() {
     speed = 0.0f;
-    icon.Show(ICON_REPAIR, 10.0f);
+    icon.Show(CARNY_ICON_REPAIR, 10.0f);
     PlayAnim(RandInt(2) == 0 ? CARNY_ANIM_POUND : CARNY_ANIM_WRENCH);
     if (const ENTBASE* attr = target.Get()) {
         const auto* a = static_cast<const AttrBase*>(attr);
@@ -75,7 +73,7 @@ void Carny::EnterRepair() {
 void Carny::EnterSweep() {
     taskTimer = kSweepSeconds;
     speed = 0.0f;
-    icon.Show(ICON_SWEEP, kSweepSeconds);
+    icon.Show(CARNY_ICON_SWEEP, kSweepSeconds);
     PlayAnim(CARNY_ANIM_SWEEP);
     task = CARNY_SWEEP;
 }
@@ -83,7 +81,7 @@ void Carny::EnterSweep() {
 void Carny::EnterSleep() {
     taskTimer = kSleepSeconds;
     speed = 0.0f;
-    icon.Show(ICON_SLEEP, kSleepSeconds);
+    icon.Show(CARNY_ICON_SLEEP, kSleepSeconds);
     PlayAnim(RandInt(2) == 0 ? CARNY_ANIM_NAP : CARNY_ANIM_SLEEPY);
     task = CARNY_SLEEP;
 }

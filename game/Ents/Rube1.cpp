@@ -136,6 +136,9 @@ MtGame* Rube1::Game() {
     return static_cast<MtGame*>(s_game.Get());
 }
 
+static_assert(RUBE_ICON_NONE == INFOICON_OFF && RUBE_ICON_LEAVING < INFOICON_CELLS,
+              "a patron's icons are cells of the info-icon sheet");
+
 int Rube1::Create(EntNode*) {
     if (classDb) PropDbInitObject(classDb, this);
     flags |= ENT_FLAG_PASSABLE;
@@ -144,7 +147,7 @@ int Rube1::Create(EntNode*) {
     route = &routeStore;
     route->tolerance = VECTOR3{0.5f, 0.0f, 0.5f};
     heading.SetTime(0.5f);
-    icon.cell = -1;
+    icon.cell = RUBE_ICON_NONE;
     icon.size = 0.04f;
     // Kind and skin are drawn even while the characters are not loaded, so that the sequence
     // of draws stays the same.

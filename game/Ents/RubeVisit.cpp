@@ -157,7 +157,7 @@ void RubeVisitJoinLine(Rube1* p) {
     if (attr && AttrBaseJoinQueue(attr, p)) return;
     const GameVals* vals = Vals(p);
     p->happiness += vals ? vals->hapQueueFull : 0.0f;
-    p->icon.Show(8, 4.0f);
+    p->icon.Show(RUBE_ICON_TURNED_AWAY, 4.0f);
     Think(p);
 }
 
@@ -332,11 +332,11 @@ float RubeVisitScore(const AttrInfo* info, int32_t price) {
 }
 
 int RubeVisitRatingIcon(float r) {
-    if (r > 0.8f) return 18;
-    if (r > 0.6f) return 19;
-    if (r > 0.4f) return 20;
-    if (r > 0.2f) return 21;
-    return 22;
+    if (r > 0.8f) return RUBE_ICON_RATED_GREAT;
+    if (r > 0.6f) return RUBE_ICON_RATED_GOOD;
+    if (r > 0.4f) return RUBE_ICON_RATED_FAIR;
+    if (r > 0.2f) return RUBE_ICON_RATED_POOR;
+    return RUBE_ICON_RATED_AWFUL;
 }
 
 void RubeVisitRideOver(Rube1* p, AttrBase* attr) {
@@ -350,7 +350,7 @@ void RubeVisitRideOver(Rube1* p, AttrBase* attr) {
     const AttrInfo* info = attr->info;
     if (attr->broken || attr->closed || !info) {
         p->happiness += vals ? vals->hapRideAborted : 0.0f;
-        p->icon.Show(8, 4.0f);
+        p->icon.Show(RUBE_ICON_TURNED_AWAY, 4.0f);
     } else {
         const float trash = p->needs.level[RUBE_TRASH];
         p->needs.Satisfy(info->needs);

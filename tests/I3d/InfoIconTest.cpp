@@ -88,7 +88,7 @@ TEST_F(InfoIcons, TimedIconsFadeOrBlinkThenTurnOff) {
         Log().Clear();
         icon.UpdateDraw(c.dt);
         EXPECT_EQ(Draws(), c.alpha < 256 ? 1 : 0);
-        EXPECT_EQ(icon.cell, c.alpha < 256 ? 0 : -1);
+        EXPECT_EQ(icon.cell, c.alpha < 256 ? 0 : INFOICON_OFF);
         if (c.alpha < 256) {
             EXPECT_EQ(LastAlpha(), c.alpha);
         }

@@ -50,9 +50,9 @@ TEST_F(Lights, SettersReachTheDevice) {
     };
     I3dLightSetRange(light, 100.0f);
     attenuation(0, 0, 0.001f, "the range alone: 10 / range^2");
-    I3dLightSetAttenuation(light, 1);
+    I3dLightSetAttenuation(light, I3D_LIGHT_ATTEN_FALLOFF);
     attenuation(1, 0, 0.001f, "mode 1");
-    I3dLightSetAttenuation(light, 0);
+    I3dLightSetAttenuation(light, I3D_LIGHT_ATTEN_CONSTANT);
     attenuation(1, 0, 0, "mode 0: constant up to the range");
     I3dLightSetSpotAngle(light, 0.4f);
     I3dLightSetSpecular(light, 0.5f, 0.25f, 0.125f);
@@ -63,7 +63,8 @@ TEST_F(Lights, SettersReachTheDevice) {
     EXPECT_EQ(l.Specular.g, 0.25f);
     EXPECT_EQ(l.Specular.a, 0.0f) << "a set colour's alpha is 0";
     EXPECT_EQ(l.Direction.y, -1.0f);
-    for (auto [type, want] : {std::pair{2, D3DLIGHT_SPOT}, std::pair{3, D3DLIGHT_DIRECTIONAL},
+    for (auto [type, want] : {std::pair{int(I3D_LIGHT_SPOT), D3DLIGHT_SPOT},
+                              std::pair{int(I3D_LIGHT_DIRECTIONAL), D3DLIGHT_DIRECTIONAL},
                               std::pair{7, D3DLIGHT_POINT}}) {
         I3dLightSetType(light, type);
         EXPECT_EQ(OnDevice(light).Type, (D3DLIGHTTYPE)want) << "type " << type;
@@ -88,11 +89,12 @@ TEST_F(Lights, IndicesOutsideTheTableChangeNothing) {
         SCOPED_TRACE(bad);
         EXPECT_DEBUG_DEATH(EXPECT_EQ(I3dLightEnable(bad, 1), -1), "outside the table");
         EXPECT_DEBUG_DEATH(EXPECT_EQ(I3dLightFree(bad), -1), "outside the table");
-        EXPECT_DEBUG_DEATH(I3dLightSetType(bad, 3), "outside the table");
+        EXPECT_DEBUG_DEATH(I3dLightSetType(bad, I3D_LIGHT_DIRECTIONAL), "outside the table");
         EXPECT_DEBUG_DEATH(I3dLightSetDiffuse(bad, 0, 0, 0), "outside the table");
         EXPECT_DEBUG_DEATH(I3dLightSetPosition(bad, 9, 9, 9), "outside the table");
         EXPECT_DEBUG_DEATH(I3dLightSetRange(bad, 1), "outside the table");
-        EXPECT_DEBUG_DEATH(I3dLightSetAttenuation(bad, 0), "outside the table");
+        EXPECT_DEBUG_DEATH(I3dLightSetAttenuation(bad, I3D_LIGHT_ATTEN_CONSTANT),
+                           "outside the table");
         EXPECT_DEBUG_DEATH(I3dLightSetSpotAngle(bad, 1), "outside the table");
     }
     EXPECT_EQ(Log().Count("SetLight"), 1) << "only the allocation reached the device";
@@ -104,7 +106,7 @@ TEST_F(Lights, ShadingANormalAddsTheDirectionalLightsToTheAmbient) {
     const VECTOR3 up = {0, 1, 0}, slanted = {0.6f, 0.8f, 0}, down = {0, -1, 0};
     D3dSetAmbient(0.25f, 0.5f, 0.0f);
     int sun = I3dLightAlloc();
-    I3dLightSetType(sun, 3);
+    I3dLightSetType(sun, I3D_LIGHT_DIRECTIONAL);
     I3dLightSetDirection(sun, 0, -1, 0);
     I3dLightSetPosition(I3dLightAlloc(), 0, 5, 0); // a point light plays no part
     I3dLightShadeNormal(rgb, nullptr, &up);

@@ -154,7 +154,7 @@ TEST_F(PrimitivePixels, ALitTexturedCubeShowsItsLitFaceBrighter) {
     Mat4 viewProj = LookFrom({3, 3.5f, -5}, {0, 0, 0}, 3.141592f / 3);
     D3dSetAmbient(0.2f, 0.2f, 0.2f);
     int light = I3dLightAlloc();
-    I3dLightSetType(light, 3);
+    I3dLightSetType(light, I3D_LIGHT_DIRECTIONAL);
     I3dLightSetDirection(light, 0, 0, 1); // onto the -z face
     ShaderParams.words[0] = 0xFFFFFFFF;
     ShaderParams.words[8] = uint32_t(slot);

@@ -81,10 +81,10 @@ TEST(AppTimer, CommandsFollowTheirRules) {
 }
 
 TEST(AppTimer, HoldFlag) {
-    EXPECT_EQ(AppTimerHold(1), 1);
-    EXPECT_EQ(AppTimerHold(2), 1);
-    EXPECT_EQ(AppTimerHold(0), 1);
-    EXPECT_EQ(AppTimerHold(2), 0);
+    EXPECT_EQ(AppTimerHold(APPTIMER_HOLD_SET), 1);
+    EXPECT_EQ(AppTimerHold(APPTIMER_HOLD_ASK), 1);
+    EXPECT_EQ(AppTimerHold(APPTIMER_HOLD_CLEAR), 1);
+    EXPECT_EQ(AppTimerHold(APPTIMER_HOLD_ASK), 0);
     EXPECT_EQ(AppTimerHold(3), 0);
 }
 

@@ -217,24 +217,24 @@ TEST(EntBase, DefaultsAnswerAsTheBaseClassDoes) {
     EXPECT_EQ(e.flags, 0xF1u);
     EXPECT_STREQ(e.GetTypeName(), "ENTBASE");
     float yaw = -1;
-    EXPECT_EQ(e.Dispatch(35, 0, (intptr_t)&yaw, 0), 1);
+    EXPECT_EQ(e.Dispatch(ENT_MSG_GET_YAW, 0, (intptr_t)&yaw, 0), 1);
     EXPECT_EQ(yaw, 0.0f);
     intptr_t active = -1;
-    EXPECT_EQ(e.Dispatch(165, 0, (intptr_t)&active, 0), 1);
+    EXPECT_EQ(e.Dispatch(ENT_MSG_IS_ACTIVE, 0, (intptr_t)&active, 0), 1);
     EXPECT_EQ(active, 0);
-    e.Dispatch(163, 0, 0, 0);
-    e.Dispatch(165, 0, (intptr_t)&active, 0);
+    e.Dispatch(ENT_MSG_SET_ACTIVE, 0, 0, 0);
+    e.Dispatch(ENT_MSG_IS_ACTIVE, 0, (intptr_t)&active, 0);
     EXPECT_EQ(active, 1) << "165 reads flag 0x2";
     VarTable* table = reinterpret_cast<VarTable*>(1);
     ENTBASE* self = nullptr;
-    EXPECT_EQ(e.Dispatch(89, 0, (intptr_t)&table, (intptr_t)&self), 1);
+    EXPECT_EQ(e.Dispatch(ENT_MSG_GET_VAR_TABLE, 0, (intptr_t)&table, (intptr_t)&self), 1);
     EXPECT_EQ(table, nullptr);
     EXPECT_EQ(self, &e);
-    for (int id : {35, 89, 165, 172})
+    for (int id : {ENT_MSG_GET_YAW, ENT_MSG_GET_VAR_TABLE, ENT_MSG_IS_ACTIVE, ENT_MSG_GET_VIEW_TAG})
         EXPECT_EQ(e.Dispatch(id, 0, 0, 0), 1) << id << " with no out-pointers";
-    EXPECT_EQ(e.Dispatch(177, 0, 0, 0), 1) << "177 reaches Hook177";
-    EXPECT_EQ(e.Dispatch(6, 0, 0, 0), 0) << "6 belongs to the class procedure";
-    EXPECT_EQ(e.Dispatch(178, 0, 0, 0), 0);
+    EXPECT_EQ(e.Dispatch(ENT_MSG_HOOK177, 0, 0, 0), 1) << "177 reaches Hook177";
+    EXPECT_EQ(e.Dispatch(ENT_CLASS_MSG_CREATE, 0, 0, 0), 0) << "6 belongs to the class procedure";
+    EXPECT_EQ(e.Dispatch(ENT_MSG_LAST + 1, 0, 0, 0), 0);
     EXPECT_EQ(e.AttachToPlatform(nullptr), -1);
     EXPECT_EQ(e.QueryVar6("x", nullptr), -1);
 

@@ -160,12 +160,12 @@ TEST_F(EntTree, EventAndMessageWalksStopWhereAnswered) {
     EXPECT_EQ(root->GameEventPre(27, 0), 0) << "the last child's answer: z, which has none";
     EXPECT_EQ(Journal(), "Event:Root Event:a Event:b Event:z");
 
-    Get("a")->messageAnswer = 2;
+    Get("a")->messageAnswer = ENT_RESULT_SKIP_CHILDREN;
     g_journal.clear();
     EXPECT_EQ(EntTreeSendMessage(root, nullptr), 1);
     EXPECT_EQ(Journal(), "Message:Root Message:a Message:b Message:z")
         << "an answer other than 1 keeps the message from the children";
-    EXPECT_EQ(EntTreeSendMessage(Get("a"), nullptr), 2);
+    EXPECT_EQ(EntTreeSendMessage(Get("a"), nullptr), ENT_RESULT_SKIP_CHILDREN);
 
     Get("a")->messageAnswer = 0;
     g_journal.clear();
@@ -181,9 +181,9 @@ TEST_F(EntTree, GatedSendSkipsMarkedNodes) {
         Get("b")->Destroy();
         EXPECT_EQ(bNode->deleteCount, 1);
         g_journal.clear();
-        EXPECT_EQ(EntTreeSendGated(root->node, 7, 0, 0, 0), 1);
+        EXPECT_EQ(EntTreeSendGated(root->node, ENT_MSG_START, 0, 0, 0), 1);
         EXPECT_EQ(Journal(), "Start:Root Start:a");
-        EXPECT_EQ(EntTreeSendGated(bNode, 7, 0, 0, 0), 0);
+        EXPECT_EQ(EntTreeSendGated(bNode, ENT_MSG_START, 0, 0, 0), 0);
         EXPECT_EQ(EntTreeFindName(root, "b"), nullptr);
         EXPECT_EQ(g_entPendingDeletes, 1);
     }

@@ -62,28 +62,28 @@ TEST(Files, OpenModes) {
     std::string path = dir / "f.bin";
     WriteTextFile(path, "abcdef");
 
-    int fd = FileOpen(path.c_str(), 2);
+    int fd = FileOpen(path.c_str(), FILE_OPEN_WRITE_KEEP);
     ASSERT_GE(fd, 0);
     EXPECT_EQ(FileLength(fd), 6) << "mode 2 must not truncate";
     EXPECT_EQ(FileWrite(fd, "XY", 2), 2);
     FileClose(fd);
     EXPECT_EQ(ReadTextFile(path), "XYcdef");
 
-    fd = FileOpen(path.c_str(), 1);
+    fd = FileOpen(path.c_str(), FILE_OPEN_WRITE);
     ASSERT_GE(fd, 0);
     EXPECT_EQ(FileLength(fd), 0) << "mode 1 truncates";
     FileClose(fd);
 
     EXPECT_EQ(FileOpen(path.c_str(), 3), -1);
     EXPECT_EQ(FileOpen(path.c_str(), -1), -1);
-    EXPECT_EQ(FileOpen(dir.Path().c_str(), 0), -1) << "a folder opened as a file";
+    EXPECT_EQ(FileOpen(dir.Path().c_str(), FILE_OPEN_READ), -1) << "a folder opened as a file";
 }
 
 TEST(Files, SeekReadAndReadWhole) {
     TempDir dir;
     std::string path = dir / "f.bin";
     WriteTextFile(path, "0123456789");
-    int fd = FileOpen(path.c_str(), 0);
+    int fd = FileOpen(path.c_str(), FILE_OPEN_READ);
     ASSERT_GE(fd, 0);
     char buf[16] = {};
     EXPECT_EQ(FileSeek(fd, 4), 4);
@@ -157,7 +157,7 @@ TEST(Files, HandleLayerResults) {
     TempDir dir;
     std::string path = dir / "img.tga";
     WriteTextFile(path, "TGA!");
-    int h = VdriveOpen(path.c_str(), 0);
+    int h = VdriveOpen(path.c_str(), FILE_OPEN_READ);
     ASSERT_GE(h, 0);
     EXPECT_EQ(VdriveFileLength(h), 4);
     char buf[8] = {};
@@ -165,7 +165,7 @@ TEST(Files, HandleLayerResults) {
     EXPECT_STREQ(buf, "TGA!");
     VdriveFileClose(h);
 
-    EXPECT_EQ(VdriveOpen((dir / "none.tga").c_str(), 0), -1);
+    EXPECT_EQ(VdriveOpen((dir / "none.tga").c_str(), FILE_OPEN_READ), -1);
     EXPECT_EQ(VdriveFileLength(-1), -1);
     EXPECT_EQ(VdriveFileRead(-1, buf), 0);
 }
@@ -185,7 +185,7 @@ TEST(Files, CaseInsensitiveLookupFindsTheFileAnySpelling) {
     EXPECT_FALSE(PathExistsOnDisk(dir / "Data/Menu/HUD/config.ini"))
         << "a second spelling of the file was created";
 
-    int fd = FileOpen((dir / "DATA/MENU/hud/CONFIG.ini").c_str(), 1);
+    int fd = FileOpen((dir / "DATA/MENU/hud/CONFIG.ini").c_str(), FILE_OPEN_WRITE);
     ASSERT_GE(fd, 0);
     FileWrite(fd, "again", 5);
     FileClose(fd);
@@ -234,7 +234,7 @@ TEST(Files, PipesDevicesAndFoldersAreRefusedWithoutWaiting) {
         int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (writer >= 0) close(writer);
     });
-    const int fd = FileOpen(fifo.c_str(), 0);
+    const int fd = FileOpen(fifo.c_str(), FILE_OPEN_READ);
     {
         std::lock_guard<std::mutex> held(lock);
         done = true;
@@ -243,19 +243,19 @@ TEST(Files, PipesDevicesAndFoldersAreRefusedWithoutWaiting) {
     watchdog.join();
     ASSERT_FALSE(rescued) << "opening a named pipe waited for a writer";
     EXPECT_EQ(fd, -1);
-    EXPECT_EQ(FileOpen(fifo.c_str(), 1), -1) << "nor may writing wait for a reader";
-    EXPECT_EQ(FileOpen(fifo.c_str(), 2), -1);
+    EXPECT_EQ(FileOpen(fifo.c_str(), FILE_OPEN_WRITE), -1) << "nor may writing wait for a reader";
+    EXPECT_EQ(FileOpen(fifo.c_str(), FILE_OPEN_WRITE_KEEP), -1);
     void* buf = nullptr;
     EXPECT_EQ(FileReadAll(&buf, fifo.c_str(), 1), -1);
     EXPECT_EQ(buf, nullptr);
     LogCapture log(DBG_GENERAL);
-    EXPECT_EQ(FileOpen("/dev/null", 0), -1) << "a device";
+    EXPECT_EQ(FileOpen("/dev/null", FILE_OPEN_READ), -1) << "a device";
     EXPECT_NE(log.Text().find("/dev/null is not a regular file"), std::string::npos) << log.Text();
-    EXPECT_EQ(FileOpen(dir.Path().c_str(), 0), -1) << "a folder";
+    EXPECT_EQ(FileOpen(dir.Path().c_str(), FILE_OPEN_READ), -1) << "a folder";
     EXPECT_EQ(OpenFileCount(), openBefore);
 
     WriteTextFile(dir / "Real.lua", "x = 1");
-    const int real = FileOpen((dir / "Real.lua").c_str(), 0);
+    const int real = FileOpen((dir / "Real.lua").c_str(), FILE_OPEN_READ);
     ASSERT_GE(real, 0);
     EXPECT_EQ(fcntl(real, F_GETFL) & O_NONBLOCK, 0) << "a regular file is read as usual";
     FileClose(real);

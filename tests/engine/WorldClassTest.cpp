@@ -30,12 +30,12 @@ intptr_t Send(const WorldClassDef& def, int message, const char* b = nullptr) {
 
 TEST(WorldClass, RegistrationKeepsTheFolderOfTheFileTheClassCameFrom) {
     s_heard.clear();
-    EXPECT_EQ(Send(kHooked, 0, "/games/fair/Data/Rides/Startup.lua"), 0);
+    EXPECT_EQ(Send(kHooked, ENT_CLASS_MSG_BUILD_DB, "/games/fair/Data/Rides/Startup.lua"), 0);
     EXPECT_EQ(s_folder.path, "/games/fair/Data/Rides/");
     TempDir program;
     {
         ProgramFolderScope scope(program.Path());
-        Send(kHooked, 0);
+        Send(kHooked, ENT_CLASS_MSG_BUILD_DB);
         EXPECT_EQ(s_folder.path, std::string(SysProgramFolder()) + "Data/")
             << "registered with no file: the program's data folder";
     }
@@ -45,14 +45,14 @@ TEST(WorldClass, RegistrationKeepsTheFolderOfTheFileTheClassCameFrom) {
 TEST(WorldClass, ResetAndShutDownReachTheClassAfterTheSharedWork) {
     s_heard.clear();
     ASSERT_NE(EntSourceFileIntern("Venue.ini"), nullptr);
-    EXPECT_EQ(Send(kHooked, 1), 1);
-    EXPECT_EQ(Send(kHooked, 2), 0);
+    EXPECT_EQ(Send(kHooked, ENT_CLASS_MSG_RESET), 1);
+    EXPECT_EQ(Send(kHooked, ENT_CLASS_MSG_UNREGISTER), 0);
     EXPECT_EQ(s_heard, (std::vector<std::string>{"reset", "unregistered"}));
     // A class without hooks still empties the table and answers both.
     ASSERT_NE(EntSourceFileIntern("Venue.ini"), nullptr);
-    EXPECT_EQ(Send(kPlain, 1), 1);
+    EXPECT_EQ(Send(kPlain, ENT_CLASS_MSG_RESET), 1);
     EXPECT_EQ(EntSourceFileFind("Venue.ini"), nullptr);
-    EXPECT_EQ(Send(kPlain, 2), 0);
+    EXPECT_EQ(Send(kPlain, ENT_CLASS_MSG_UNREGISTER), 0);
 }
 
 struct Counted {};

@@ -184,11 +184,13 @@ TEST(RubeRules, TheStrongestNeedTiesToTheLaterNeedAndLeavingIsANinthCode) {
     n.level[RUBE_EAT] = 0.9f;
     EXPECT_EQ(RubeStrongestNeed(n, false), RUBE_EAT);
     EXPECT_EQ(RubeStrongestNeed(n, true), RUBE_LEAVING);
-    const int icons[9] = {10, 11, 13, 12, 14, 17, 15, 16, 23};
+    const int icons[9] = {RUBE_ICON_EAT,   RUBE_ICON_DRINK,  RUBE_ICON_RIDE,
+                          RUBE_ICON_GAME,  RUBE_ICON_REST,   RUBE_ICON_TRASH,
+                          RUBE_ICON_POTTY, RUBE_ICON_TICKET, RUBE_ICON_LEAVING};
     for (int need = 0; need <= RUBE_LEAVING; ++need)
         EXPECT_EQ(RubeNeedIcon(need), icons[need]) << need;
-    EXPECT_EQ(RubeNeedIcon(-1), -1);
-    EXPECT_EQ(RubeNeedIcon(9), -1);
+    EXPECT_EQ(RubeNeedIcon(-1), RUBE_ICON_NONE);
+    EXPECT_EQ(RubeNeedIcon(9), RUBE_ICON_NONE);
 }
 
 TEST(RubeRules, WanderOffsetsFollowTheRangeWithTheirDriftToTheLowSide) {

@@ -104,9 +104,9 @@ class SkinClock {
     SkinClock() {
         AppTimer(APPTIMER_START);
         AppTimer(APPTIMER_RESET);
-        AppTimerHold(0);
+        AppTimerHold(APPTIMER_HOLD_CLEAR);
     }
-    ~SkinClock() { AppTimerHold(0); }
+    ~SkinClock() { AppTimerHold(APPTIMER_HOLD_CLEAR); }
     void Advance(double seconds) { m_clock.AdvanceUs((uint64_t)std::llround(seconds * 1e6)); }
 
   private:

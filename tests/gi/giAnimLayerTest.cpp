@@ -202,7 +202,7 @@ TEST_F(AnimLayers, TheHoldFlagFreezesUnlessForced) {
     Ramp("A", 2000);
     mesh.AddLayer("A", true, 0, 1, 0);
     clock.Advance(0.5);
-    AppTimerHold(1);
+    AppTimerHold(APPTIMER_HOLD_SET);
     mesh.Animate(false);
     EXPECT_EQ(X(), 0.0f) << "nothing moves while the clock is held";
     mesh.Animate(true);

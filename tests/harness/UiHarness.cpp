@@ -49,6 +49,20 @@ intptr_t DrawProbeProc(EntNode* node, int message, intptr_t a, intptr_t b, intpt
     }
 }
 
+intptr_t TestClassProc(const char* name, ENTBASE* (*make)(), EntNode* node, int message, intptr_t a,
+                       intptr_t b, intptr_t c) {
+    switch (message) {
+        case ENT_CLASS_MSG_BUILD_DB:
+        case ENT_CLASS_MSG_RESET:
+        case ENT_CLASS_MSG_UNREGISTER: return 0;
+        case ENT_CLASS_MSG_CLASS_NAME:
+            std::snprintf(reinterpret_cast<char*>(b), 64, "%s", name);
+            return 0;
+        case ENT_CLASS_MSG_CREATE: return EntProcCreate(node, make(), nullptr);
+        default: return EntProcForward(node, message, a, b, c);
+    }
+}
+
 void DrawPlainText(Font* font, float x, float y, const char16_t* text, uint32_t colour) {
     FontSetScale(font, 1.0f, 1.0f);
     FontSetGlyphOffsetX(font, 0.0f);
@@ -124,7 +138,7 @@ void UiTest::StartUi(const std::string& body) {
     ASSERT_TRUE(menu);
     // The test menu hides the mouse cursor, as a menu may: pixel tests see their controls only.
     // Tests of the cursor show it again.
-    g_cursorFrameIndex = -1;
+    g_cursorFrameIndex = CURSOR_FRAME_HIDDEN;
     Step();
     Forget();
 }

@@ -38,6 +38,15 @@ class DrawProbe : public ENTBASE {
 };
 intptr_t DrawProbeProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c);
 
+// The class procedure of a stand-in class named `name` that keeps no property table; `make`
+// makes its instance.
+intptr_t TestClassProc(const char* name, ENTBASE* (*make)(), EntNode* node, int message, intptr_t a,
+                       intptr_t b, intptr_t c);
+template <class T>
+ENTBASE* TestClassNew() {
+    return new T;
+}
+
 class Font;
 // The text drawn unscaled, unaligned and in one colour: the reference a probe draws for a text
 // control hidden in its place.

@@ -56,7 +56,8 @@ TEST_F(UiTest, ButtonsWorkEndToEnd) {
 
     Tap(SDL_SCANCODE_RIGHT);
     Tap(SDL_SCANCODE_RETURN);
-    EXPECT_EQ(ControlEvents(), (Events{{1, 3}, {1, 1}, {1, 2}, {1, 0}}));
+    EXPECT_EQ(ControlEvents(),
+              (Events{{1, CTL3_FOCUS}, {1, CTL3_PRESS}, {1, CTL3_RELEASE}, {1, CTL3_CLICK}}));
     EXPECT_EQ(box->checked, 1);
 
     MouseMove(520, 305);

@@ -41,7 +41,8 @@ TEST_F(ButtonInputTest, AMouseClickFocusesPressesReleasesAndClicksInOrder) {
     EXPECT_FLOAT_EQ(b->rect.right, 397) << "the cell is 97 pixels wide, both ends included";
     EXPECT_FLOAT_EQ(b->rect.bottom, 257);
     Click(320, 220);
-    EXPECT_EQ(ControlEvents(), (Events{{5, 3}, {5, 1}, {5, 2}, {5, 0}}));
+    EXPECT_EQ(ControlEvents(),
+              (Events{{5, CTL3_FOCUS}, {5, CTL3_PRESS}, {5, CTL3_RELEASE}, {5, CTL3_CLICK}}));
     EXPECT_EQ(b->state, CTL3_FOCUSED);
 }
 
@@ -56,7 +57,8 @@ TEST_F(ButtonInputTest, PressingOutsideOrLeavingWhilePressedNeverClicks) {
     Step();
     MouseButton(false);
     Step();
-    EXPECT_EQ(ControlEvents(), (Events{{5, 3}, {5, 2}})) << "no press and no click";
+    EXPECT_EQ(ControlEvents(), (Events{{5, CTL3_FOCUS}, {5, CTL3_RELEASE}}))
+        << "no press and no click";
 
     Forget();
     MouseButton(true);
@@ -67,7 +69,7 @@ TEST_F(ButtonInputTest, PressingOutsideOrLeavingWhilePressedNeverClicks) {
     EXPECT_EQ(b->state, CTL3_NORMAL) << "leaving a pressed button lets it go";
     MouseButton(false);
     Step();
-    EXPECT_EQ(ControlEvents(), (Events{{5, 1}})) << "releasing outside posts nothing";
+    EXPECT_EQ(ControlEvents(), (Events{{5, CTL3_PRESS}})) << "releasing outside posts nothing";
 }
 
 TEST_F(ButtonInputTest, EnterPressesOnItsDownAndClicksOnItsUp) {
@@ -78,10 +80,10 @@ TEST_F(ButtonInputTest, EnterPressesOnItsDownAndClicksOnItsUp) {
     Forget();
     Key(SDL_SCANCODE_RETURN, true);
     Step();
-    EXPECT_EQ(ControlEvents(), (Events{{7, 1}}));
+    EXPECT_EQ(ControlEvents(), (Events{{7, CTL3_PRESS}}));
     Key(SDL_SCANCODE_RETURN, false);
     Step();
-    EXPECT_EQ(ControlEvents(), (Events{{7, 1}, {7, 2}, {7, 0}}));
+    EXPECT_EQ(ControlEvents(), (Events{{7, CTL3_PRESS}, {7, CTL3_RELEASE}, {7, CTL3_CLICK}}));
 }
 
 TEST_F(ButtonInputTest, ArrowsFollowLinksOnlyWhileNavigationIsOn) {
@@ -115,7 +117,9 @@ TEST_F(ButtonInputTest, ArrowsFollowLinksOnlyWhileNavigationIsOn) {
     EXPECT_EQ(Ctl3GetFocus(), a);
     EXPECT_TRUE(ControlEvents().empty()) << "arrows and Enter reach no control";
     Click(320, 120);
-    EXPECT_EQ(ControlEvents(), (Events{{1, 3}, {1, 1}, {1, 2}, {1, 0}})) << "the mouse still works";
+    EXPECT_EQ(ControlEvents(),
+              (Events{{1, CTL3_FOCUS}, {1, CTL3_PRESS}, {1, CTL3_RELEASE}, {1, CTL3_CLICK}}))
+        << "the mouse still works";
 }
 
 TEST_F(ButtonInputTest, ToggleRadioAndGroups) {
@@ -151,14 +155,15 @@ TEST_F(ButtonInputTest, ToggleRadioAndGroups) {
     c->Release();
     EXPECT_EQ(c->checked, 1);
     Step();
-    EXPECT_EQ(ControlEvents(), (Events{{2, 2}}));
+    EXPECT_EQ(ControlEvents(), (Events{{2, CTL3_RELEASE}}));
 }
 
 TEST_F(ButtonInputTest, ControlIdMinusOneStillPosts) {
     StartUi();
     MakeOk(-1);
     Click(320, 220);
-    EXPECT_EQ(ControlEvents(), (Events{{-1, 3}, {-1, 1}, {-1, 2}, {-1, 0}}));
+    EXPECT_EQ(ControlEvents(),
+              (Events{{-1, CTL3_FOCUS}, {-1, CTL3_PRESS}, {-1, CTL3_RELEASE}, {-1, CTL3_CLICK}}));
 }
 
 TEST_F(ButtonInputTest, PointerPositionsOffTheScreenOrNaNHoverNothing) {
@@ -184,7 +189,8 @@ TEST_F(ButtonInputTest, ACaptureElsewhereBlocksNavigationButNotTheMouse) {
     EXPECT_EQ(Ctl3GetFocus(), a);
     Forget();
     Click(320, 120);
-    EXPECT_EQ(ControlEvents(), (Events{{1, 3}, {1, 1}, {1, 2}, {1, 0}}));
+    EXPECT_EQ(ControlEvents(),
+              (Events{{1, CTL3_FOCUS}, {1, CTL3_PRESS}, {1, CTL3_RELEASE}, {1, CTL3_CLICK}}));
     EXPECT_EQ(Ctl3GetCapture(), nullptr) << "a press releases the capture";
 }
 

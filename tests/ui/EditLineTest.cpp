@@ -73,7 +73,7 @@ TEST_F(EditLineTest, AFieldEditedToEmptyGetsItsTextBackOnEnter) {
     Tap(SDL_SCANCODE_RETURN);
     EXPECT_TRUE(field->Editing());
     EXPECT_EQ(Ctl3GetCapture(), field) << "editing holds the capture";
-    EXPECT_EQ(ControlEvents(), (Events{{7, 1}}))
+    EXPECT_EQ(ControlEvents(), (Events{{7, CTL3_PRESS}}))
         << "Enter pressed the field; its release belongs to the edit";
     for (int i = 0; i < 10; ++i)
         Tap(SDL_SCANCODE_BACKSPACE);
@@ -95,7 +95,7 @@ TEST_F(EditLineTest, AFullFieldTakesNothingButReportsEveryCharacter) {
     Forget();
     TypeStep("bc");
     EXPECT_EQ(field->Text(), full) << "254 characters fill a field of limit 255";
-    EXPECT_EQ(ControlEvents(), (Events{{7, 0}, {7, 0}}));
+    EXPECT_EQ(ControlEvents(), (Events{{7, CTL3_CLICK}, {7, CTL3_CLICK}}));
 }
 
 TEST_F(EditLineTest, ABlankAtTheStartIsRefusedUnlessAllowed) {
@@ -105,7 +105,7 @@ TEST_F(EditLineTest, ABlankAtTheStartIsRefusedUnlessAllowed) {
     Forget();
     TypeStep(" ");
     EXPECT_STREQ(field->Text(), "");
-    EXPECT_EQ(ControlEvents(), (Events{{7, 0}})) << "the refused blank is still reported";
+    EXPECT_EQ(ControlEvents(), (Events{{7, CTL3_CLICK}})) << "the refused blank is still reported";
     TypeStep("a b");
     EXPECT_STREQ(field->Text(), "a b") << "a blank inside the text is taken";
     Tap(SDL_SCANCODE_HOME);

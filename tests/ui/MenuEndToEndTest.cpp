@@ -48,7 +48,7 @@ TEST_F(MenuEndToEndTest, OpenAskAnswerAndGoBack) {
         EntCreateClass(MenuTestCProc, 0, 0);
     };
     StartUi("local a = Entity.Create (\"MenuTestA\", Game.GetMenuEntity ())\nEntity.Start (a)\n");
-    g_cursorFrameIndex = 1;
+    g_cursorFrameIndex = CURSOR_FRAME_POINTER;
     Step();
 
     Menu3Base* a = Find("MenuTestA");

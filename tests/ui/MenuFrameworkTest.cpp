@@ -244,10 +244,10 @@ TEST_F(MenuFrameworkTest, InactiveMenuSkipsOwnControlsButNotLaterMenusOrCursor) 
     auto* dialogCtl = Make<HearCtl>("HearCtl", dialog);
     auto* cursor = Make<HearCtl>("HearCtl", root); // after "Menus", as the cursor is
     ASSERT_TRUE(firstCtl && dialogCtl && cursor);
-    EXPECT_EQ(Send(root, 21), 1);
+    EXPECT_EQ(Send(root, SL_MOUSEPOS), 1);
     EXPECT_EQ(firstCtl->heard, 1) << "an active menu kept an event from its controls";
     first->ClearActive();
-    EXPECT_EQ(Send(root, 21), 1);
+    EXPECT_EQ(Send(root, SL_MOUSEPOS), 1);
     EXPECT_EQ(firstCtl->heard, 1) << "an inactive menu's controls still took input";
     EXPECT_EQ(dialogCtl->heard, 2) << "the inactive caller blocked its own dialog";
     EXPECT_EQ(cursor->heard, 2) << "the inactive caller froze the cursor";
@@ -379,7 +379,7 @@ TEST_F(MenuFrameworkTest, BackKeyIsForwardedToTheButton) {
     ASSERT_TRUE(b);
     b->FocusCtl(kTestAskId);
     SlEventQueueClear();
-    SlEvent down{50, 0, 0, 0}, up{51, 0, 0, 0}, other{48, 0, 0, 0};
+    SlEvent down{SL_MENUBACK, 0, 0, 0}, up{SL_MENUBACK + 1, 0, 0, 0}, other{SL_MENUSELECT, 0, 0, 0};
     EXPECT_EQ(b->ForwardToCtl(&down, kTestBackId), 1);
     EXPECT_EQ(b->ForwardToCtl(&up, kTestBackId), 1);
     using Events = std::vector<std::pair<intptr_t, intptr_t>>;

@@ -26,7 +26,7 @@ class KitMenu : public MenuDouble {
   public:
     int Start() override {
         screen = BuildKitScreen(this);
-        g_cursorFrameIndex = 1;
+        g_cursorFrameIndex = CURSOR_FRAME_POINTER;
         return MenuDouble::Start();
     }
     KitScreen screen;
@@ -83,7 +83,7 @@ TEST_F(MenuKitPixelTest, TheKitScreenReadsBackWhereItsCellsAndUvRectanglesPutIt)
     auto* kit = dynamic_cast<KitMenu*>(EntCreateChild("KitMenu", app.GetMenus()));
     ASSERT_TRUE(kit);
     kit->Start();
-    g_cursorFrameIndex = -1;
+    g_cursorFrameIndex = CURSOR_FRAME_HIDDEN;
     const KitScreen& s = kit->screen;
     EXPECT_EQ(s.calls, 31);
     Step();
@@ -185,7 +185,7 @@ TEST_F(MenuKitPixelTest, TheKitScreenOpensFromTheStartUpScriptAndAnswersTheMouse
     auto* cursor = dynamic_cast<MouseCursor1*>(app.mouse.Get());
     ASSERT_TRUE(cursor);
     // The harness's own test menu, made after the start-up, hid the pointer the kit menu showed.
-    g_cursorFrameIndex = 1;
+    g_cursorFrameIndex = CURSOR_FRAME_POINTER;
 
     // The pointer crosses the screen and past it; the cursor follows, held at 1020 x 764.
     for (int i = 0; i <= 10; ++i) {

@@ -2,34 +2,18 @@
 #include "tests/ui/MenuTestMenus.h"
 
 #include "engine/Input/SlInput.h"
+#include "tests/harness/UiHarness.h"
 #include "ui/GraphicButton.h"
 #include "ui/MenuKit.h"
 #include "ui/TextButton.h"
-
-#include <cstdio>
 
 std::string g_menuTestScript = "Menu\\Test\\MenuTestA.lua";
 std::string g_menuTestNext = "MenuTestB";
 std::string g_menuTestFolder = "Menu\\Test\\";
 
 namespace {
-constexpr int32_t kBackDown = 50;
-constexpr int32_t kBackUp = 51;
-
 bool IsClick(const SlEvent* e) {
     return e && e->type == CTL3_EVENT && e->b == CTL3_CLICK;
-}
-
-template <class T>
-intptr_t Proc(const char* name, EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    switch (message) {
-        case 0:
-        case 1:
-        case 2: return 0;
-        case 4: std::snprintf(reinterpret_cast<char*>(b), 64, "%s", name); return 0;
-        case 6: return EntProcCreate(node, new T, nullptr);
-        default: return EntProcForward(node, message, a, b, c);
-    }
 }
 } // namespace
 
@@ -66,7 +50,7 @@ int MenuTestB::Create(EntNode* n) {
 
 int MenuTestB::OnMessage(const SlEvent* e) {
     if (!active) return 2;
-    if (e && (e->type == kBackDown || e->type == kBackUp))
+    if (e && (e->type == SL_MENUBACK || e->type == SL_MENUBACK + 1))
         return ForwardToCtl(e, kTestBackId) ? 0 : 1;
     if (!IsClick(e)) return 1;
     if (e->a == kTestAskId) {
@@ -114,11 +98,11 @@ int MenuTestC::OnMessage(const SlEvent* e) {
 }
 
 intptr_t MenuTestAProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    return Proc<MenuTestA>("MenuTestA", node, message, a, b, c);
+    return TestClassProc("MenuTestA", TestClassNew<MenuTestA>, node, message, a, b, c);
 }
 intptr_t MenuTestBProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    return Proc<MenuTestB>("MenuTestB", node, message, a, b, c);
+    return TestClassProc("MenuTestB", TestClassNew<MenuTestB>, node, message, a, b, c);
 }
 intptr_t MenuTestCProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    return Proc<MenuTestC>("MenuTestC", node, message, a, b, c);
+    return TestClassProc("MenuTestC", TestClassNew<MenuTestC>, node, message, a, b, c);
 }

@@ -7,6 +7,7 @@
 #include "datagen/Interface/InterfaceArt.h"
 #include "engine/EntTree.h"
 #include "engine/Input/SlInput.h"
+#include "ui/Ctl3Base.h"
 #include "ui/GraphicButton.h"
 #include "ui/MenuKit.h"
 #include "ui/MenuRoot.h"
@@ -28,7 +29,7 @@ class MouseCursorTest : public UiTest {
         UiTest::SetUp();
         keepLog = true;
         StartUi();
-        g_cursorFrameIndex = 1;
+        g_cursorFrameIndex = CURSOR_FRAME_POINTER;
         cursor = dynamic_cast<MouseCursor1*>(app.mouse.Get());
         ASSERT_TRUE(cursor) << "the root tree has no real mouse cursor";
     }
@@ -93,7 +94,10 @@ TEST_F(MouseCursorTest, SdlMotionIsClampedAndPublished) {
 
 // The cursor never consumes an event: a button under "Menus" hovers from the same motion.
 TEST_F(MouseCursorTest, TheCursorPassesEveryEventOnAndButtonsStillHover) {
-    for (int32_t type : {0, 2, 4, 6, 7, 21, 27, 40, 48, 50, 1000}) {
+    const int32_t types[] = {0,           SL_KEYDOWN, SL_CHAR,   SL_MOUSE0UP,   SL_MOUSE0DOWN,
+                             SL_MOUSEPOS, CTL3_EVENT, SL_MENUUP, SL_MENUSELECT, SL_MENUBACK,
+                             1000};
+    for (int32_t type : types) {
         SlEvent e{type, SlPackFloat(10.0f), SlPackFloat(20.0f), 0};
         EXPECT_EQ(cursor->OnMessage(&e), 1) << "event " << type;
     }
@@ -142,7 +146,7 @@ TEST_F(MouseCursorTest, ACursorMadeByNameShowsWithoutTheSetUp) {
     made->maxY = 764;
     made->Start();
     cursor->enabled = 0;
-    g_cursorFrameIndex = 1;
+    g_cursorFrameIndex = CURSOR_FRAME_POINTER;
     PointTo(100, 200);
     EXPECT_EQ(ShapeAt(100, 200), Fill(1)) << "the cursor made by name drew nothing";
     EntDestroyTree(made);
@@ -171,7 +175,7 @@ TEST_F(MouseCursorTest, TheManagementCamerasPanningShowsShapeTwo) {
     EXPECT_EQ(ShapeAt(500, 400), Fill(1));
     SlPostEvent(SL_MOUSE1DOWN, 0, 0);
     Step();
-    EXPECT_EQ(g_cursorFrameIndex, 2);
+    EXPECT_EQ(g_cursorFrameIndex, CURSOR_FRAME_PAN);
     EXPECT_EQ(ShapeAt(500, 400), Fill(2)) << "the panning shape is not shown";
     SlPostEvent(SL_MOUSE1UP, 0, 0);
     Step();

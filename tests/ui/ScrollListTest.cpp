@@ -98,12 +98,12 @@ TEST(ScrollList, RowsUnderPointsAndTheBar) {
     EXPECT_EQ(list.bar.target, 305.0f);
 
     // The pointer is kept by event 21; event 7 picks the row under it.
-    const SlEvent move{21, SlPackFloat(400.0f), SlPackFloat(372.0f), 0};
-    const SlEvent click{7, 0, 0, 0};
+    const SlEvent move{SL_MOUSEPOS, SlPackFloat(400.0f), SlPackFloat(372.0f), 0};
+    const SlEvent click{SL_MOUSE0DOWN, 0, 0, 0};
     list.OnMessage(&move);
     list.OnMessage(&click);
     EXPECT_EQ(list.selected, 7);
-    const SlEvent away{21, SlPackFloat(10.0f), SlPackFloat(10.0f), 0};
+    const SlEvent away{SL_MOUSEPOS, SlPackFloat(10.0f), SlPackFloat(10.0f), 0};
     list.OnMessage(&away);
     list.OnMessage(&click);
     EXPECT_EQ(list.selected, 7) << "a click outside the list changed the selection";

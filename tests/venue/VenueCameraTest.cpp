@@ -3,6 +3,7 @@
 #include "engine/EntCodes.h"
 #include "engine/EntTree.h"
 #include "engine/Input/SlInput.h"
+#include "engine/Input/SlScanCodes.h"
 #include "tests/venue/VenueFixture.h"
 #include "world/CameraDesc.h"
 #include "world/CameraVantor1.h"
@@ -81,7 +82,7 @@ TEST_F(VenueCameraTest, TheFirstViewShowsTheMidwayAndTheWidestZoomTheWholeGrid) 
         SlPostEvent(SL_MOUSEWHEEL, -120, 0);
         Frames(1);
     }
-    Hold(18, 16); // E: about 0.8 radians
+    Hold(DIK_E, 16); // about 0.8 radians
     Frames(kSettle);
     EXPECT_TRUE(SeesTheWholeGrid())
         << "the widest zoom, " << cam->distance << ", turned " << cam->yaw;
@@ -89,9 +90,9 @@ TEST_F(VenueCameraTest, TheFirstViewShowsTheMidwayAndTheWidestZoomTheWholeGrid) 
 
 TEST_F(VenueCameraTest, KeysAtTheWidestZoomMoveAboutACellATenthOfASecond) {
     const float x0 = cam->targetPoint.x, z0 = cam->targetPoint.z;
-    Hold(32, 3); // D over three frames of 33 ms
+    Hold(DIK_D, 3); // over three frames of 33 ms
     EXPECT_NEAR(cam->targetPoint.x - x0, kCell, 0.25f * kCell);
-    Hold(17, 3); // W: the view's ground direction, cos(pitch) of it
+    Hold(DIK_W, 3); // the view's ground direction, cos(pitch) of it
     EXPECT_NEAR(cam->targetPoint.z - z0, kCell * std::cos(cam->pitch), 0.25f * kCell);
 }
 
@@ -123,8 +124,8 @@ TEST_F(VenueCameraTest, AClickWithoutADragStaysAndAVerticalMiddleDragOnlyTilts) 
 }
 
 TEST_F(VenueCameraTest, ZoomedInAndBackedOffTheEyeStaysWellAboveTheGround) {
-    Hold(19, 45); // R for 1.5 s
-    Hold(31, 45); // S for 1.5 s
+    Hold(DIK_R, 45); // for 1.5 s
+    Hold(DIK_S, 45); // for 1.5 s
     Frames(kSettle);
     EXPECT_GT(cam->pos.y - GroundUnderEye(), 5.0f) << "zoomed to " << cam->distance;
     // Tilted towards the horizon as far as it goes, too.

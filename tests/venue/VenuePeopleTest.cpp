@@ -119,8 +119,8 @@ TEST_F(VenuePeople, PatronsAndTheCarnyShowInTheFrameTheGameRenders) {
     venue.Speed(0.0f);
     Frames(150);
     for (int i = 0; i < RubeLiveCount(); ++i)
-        RubeLiveAt(i)->icon.cell = -1;
-    carny->icon.cell = -1;
+        RubeLiveAt(i)->icon.cell = INFOICON_OFF;
+    carny->icon.cell = INFOICON_OFF;
 
     const std::vector<uint32_t> seen = Rendered();
     const uint32_t rubeFlags = RubeLiveAt(0)->GetClassFlags();

@@ -2,6 +2,7 @@
 // marking with markers, mode flips, its camera, and the pads, boards and marker parents that
 // are missing.
 #include "engine/Input/SlInput.h"
+#include "engine/Input/SlScanCodes.h"
 #include "tests/world/CubeFixture.h"
 #include "world/Avatar1.h"
 #include "world/Marker1.h"
@@ -117,7 +118,7 @@ TEST_F(AvatarTest, StepsAreThreeUnitsPerPressAndXOrTabFlipTheMode) {
     Press(0);
     a->Update(0.1f);
     EXPECT_EQ(a->pos.z, 97.0f);
-    SlEvent tab{SL_KEYDOWN, 15, 0, 0};
+    SlEvent tab{SL_KEYDOWN, DIK_TAB, 0, 0};
     a->OnMessage(&tab);
     EXPECT_EQ(a->mode, AVATAR1_ANALOG);
 }

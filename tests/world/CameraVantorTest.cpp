@@ -4,6 +4,7 @@
 #include "engine/DebugLog.h"
 #include "engine/EntCodes.h"
 #include "engine/EntQueries.h"
+#include "engine/Input/SlScanCodes.h"
 #include "engine/PropDb.h"
 #include "engine/PropFields.h"
 #include "engine/WorldClass.h"
@@ -141,43 +142,43 @@ TEST_F(CameraVantorTest, KeysMoveTurnAndZoomAtTheirRates) {
     AddGrid(VECTOR3{384.0f, 0.0f, 384.0f});
     CameraVantor1* cam = AddCamera();
     cam->distance = 40.0f;
-    Send(cam, SL_KEYDOWN, 17); // W
+    Send(cam, SL_KEYDOWN, DIK_W);
     Run(cam, 0.01f, 100);
     EXPECT_NEAR(cam->targetPoint.z, 512.0f + 14.14f, 0.2f)
         << "ten cells of 2 a second along the camera's z axis, whose ground part is cos(pitch)";
     EXPECT_EQ(cam->targetPoint.y, 0.0f);
-    Send(cam, SL_KEYUP, 17);
-    Send(cam, SL_KEYDOWN, 31); // S
+    Send(cam, SL_KEYUP, DIK_W);
+    Send(cam, SL_KEYDOWN, DIK_S);
     Run(cam, 0.01f, 100);
     EXPECT_NEAR(cam->targetPoint.z, 512.0f, 0.6f);
-    Send(cam, SL_KEYUP, 31);
+    Send(cam, SL_KEYUP, DIK_S);
 
-    Send(cam, SL_KEYDOWN, 32); // D
+    Send(cam, SL_KEYDOWN, DIK_D);
     Run(cam, 0.25f, 1);
     EXPECT_NEAR(cam->targetPoint.x, 517.0f, 1e-3f);
-    Send(cam, SL_KEYUP, 32);
-    Send(cam, SL_KEYDOWN, 30); // A
+    Send(cam, SL_KEYUP, DIK_D);
+    Send(cam, SL_KEYDOWN, DIK_A);
     Run(cam, 0.25f, 1);
     EXPECT_NEAR(cam->targetPoint.x, 512.0f, 1e-3f);
-    Send(cam, SL_KEYUP, 30);
+    Send(cam, SL_KEYUP, DIK_A);
 
-    Send(cam, SL_KEYDOWN, 16); // Q
+    Send(cam, SL_KEYDOWN, DIK_Q);
     Run(cam, 0.5f, 1);
     EXPECT_NEAR(cam->yaw, -0.75f, 1e-5f);
-    Send(cam, SL_KEYUP, 16);
-    Send(cam, SL_KEYDOWN, 18); // E
+    Send(cam, SL_KEYUP, DIK_Q);
+    Send(cam, SL_KEYDOWN, DIK_E);
     Run(cam, 0.5f, 1);
     EXPECT_NEAR(cam->yaw, 0.0f, 1e-5f);
-    Send(cam, SL_KEYUP, 18);
+    Send(cam, SL_KEYUP, DIK_E);
 
-    Send(cam, SL_KEYDOWN, 19); // R
+    Send(cam, SL_KEYDOWN, DIK_R);
     Run(cam, 0.25f, 1);
     EXPECT_NEAR(cam->distance, 25.0f, 1e-4f);
-    Send(cam, SL_KEYUP, 19);
-    Send(cam, SL_KEYDOWN, 33); // F
+    Send(cam, SL_KEYUP, DIK_R);
+    Send(cam, SL_KEYDOWN, DIK_F);
     Run(cam, 0.25f, 1);
     EXPECT_NEAR(cam->distance, 40.0f, 1e-4f);
-    Send(cam, SL_KEYUP, 33);
+    Send(cam, SL_KEYUP, DIK_F);
 
     Send(cam, SL_KEYDOWN, 45); // X: not a camera key
     Send(cam, SL_KEYDOWN, 0x7FFFFFFF);
@@ -190,14 +191,14 @@ TEST_F(CameraVantorTest, KeysMoveTurnAndZoomAtTheirRates) {
 TEST_F(CameraVantorTest, OppositeKeysCancelAndReleasingOneResumesTheOther) {
     AddGrid(VECTOR3{384.0f, 0.0f, 384.0f});
     CameraVantor1* cam = AddCamera();
-    Send(cam, SL_KEYDOWN, 30);
-    Send(cam, SL_KEYDOWN, 32);
-    Send(cam, SL_KEYDOWN, 16);
-    Send(cam, SL_KEYDOWN, 18);
+    Send(cam, SL_KEYDOWN, DIK_A);
+    Send(cam, SL_KEYDOWN, DIK_D);
+    Send(cam, SL_KEYDOWN, DIK_Q);
+    Send(cam, SL_KEYDOWN, DIK_E);
     Run(cam, 0.25f, 1);
     EXPECT_EQ(cam->targetPoint.x, 512.0f);
     EXPECT_EQ(cam->yaw, 0.0f);
-    Send(cam, SL_KEYUP, 30);
+    Send(cam, SL_KEYUP, DIK_A);
     Run(cam, 0.25f, 1);
     EXPECT_NEAR(cam->targetPoint.x, 517.0f, 1e-3f) << "D still held: the view moves right";
 }
@@ -211,7 +212,7 @@ TEST_F(CameraVantorTest, RightDragPansAndMiddleOrBothButtonsRotate) {
     Send(cam, SL_MOUSEMOVE, 10, 0);
     Run(cam, 0.016f, 1);
     EXPECT_NEAR(cam->targetPoint.x, 513.0f, 1e-4f) << "10 counts at trackRate 0.1 is one unit";
-    EXPECT_EQ(g_cursorFrameIndex, 2);
+    EXPECT_EQ(g_cursorFrameIndex, CURSOR_FRAME_PAN);
     EXPECT_EQ(host.locked, 1) << "a drag holds the cursor";
     Run(cam, 0.016f, 1);
     EXPECT_NEAR(cam->targetPoint.x, 513.0f, 1e-4f) << "motion is consumed by the update";
@@ -221,7 +222,7 @@ TEST_F(CameraVantorTest, RightDragPansAndMiddleOrBothButtonsRotate) {
     Send(cam, SL_MOUSEMOVE, 0, 10); // replaces, does not add
     Run(cam, 0.016f, 1);
     EXPECT_NEAR(cam->pitch, kQuarterPi + 0.1f, 1e-5f);
-    EXPECT_EQ(g_cursorFrameIndex, 3);
+    EXPECT_EQ(g_cursorFrameIndex, CURSOR_FRAME_ROTATE);
     EXPECT_NEAR(cam->targetPoint.x, 513.0f, 1e-4f) << "rotating must not pan";
     Send(cam, SL_MOUSEMOVE, 0, 1000);
     Run(cam, 0.016f, 1);
@@ -236,7 +237,7 @@ TEST_F(CameraVantorTest, RightDragPansAndMiddleOrBothButtonsRotate) {
     EXPECT_FLOAT_EQ(cam->pitch, 0.4f);
     Send(cam, SL_MOUSE2UP);
     Run(cam, 0.016f, 1);
-    EXPECT_EQ(g_cursorFrameIndex, 1);
+    EXPECT_EQ(g_cursorFrameIndex, CURSOR_FRAME_POINTER);
     EXPECT_EQ(host.locked, 0) << "released buttons let the cursor go";
 }
 
@@ -405,7 +406,7 @@ TEST_F(CameraVantorTest, TheEyeStaysAboveAModelItWouldStandIn) {
 TEST_F(CameraVantorTest, RealTimeDrivesItAndAStoppedTimerHoldsIt) {
     AddGrid(VECTOR3{384.0f, 0.0f, 384.0f});
     CameraVantor1* cam = AddCamera();
-    Send(cam, SL_KEYDOWN, 32);
+    Send(cam, SL_KEYDOWN, DIK_D);
     AppTimer(APPTIMER_STOP);
     Run(cam, 0.1f, 10);
     EXPECT_EQ(cam->targetPoint.x, 512.0f) << "a paused game must hold the view";
@@ -413,8 +414,8 @@ TEST_F(CameraVantorTest, RealTimeDrivesItAndAStoppedTimerHoldsIt) {
     Run(cam, 0.1f, 1);
     EXPECT_NEAR(cam->targetPoint.x, 514.0f, 1e-3f) << "the game's step (0.5) was read instead";
 
-    Send(cam, SL_KEYUP, 32);
-    Send(cam, SL_KEYDOWN, 17);
+    Send(cam, SL_KEYUP, DIK_D);
+    Send(cam, SL_KEYDOWN, DIK_W);
     Run(cam, 60.0f, 1); // a long stall
     EXPECT_EQ(cam->targetPoint.z, 640.0f);
     for (float v : {cam->pos.x, cam->pos.y, cam->pos.z, cam->targetSmooth.velocity.z})
@@ -443,7 +444,7 @@ TEST_F(CameraVantorTest, NoInputLeavesTheViewAndAPointerOutsideDoesNotScroll) {
 TEST_F(CameraVantorTest, HeldKeysAndButtonsAreLetGoWhenTheCameraStopsHearingInput) {
     AddGrid(VECTOR3{384.0f, 0.0f, 384.0f});
     CameraVantor1* cam = AddCamera();
-    Send(cam, SL_KEYDOWN, 17);
+    Send(cam, SL_KEYDOWN, DIK_W);
     Send(cam, SL_MOUSE1DOWN);
     Run(cam, 0.1f, 1);
     EXPECT_EQ(host.locked, 1);
@@ -531,7 +532,7 @@ TEST_F(CameraVantorTest, AGridWithoutColumnsHoldsTheTargetOnItsEdge) {
     grid->Start();
     CameraVantor1* cam = AddCamera();
     EXPECT_EQ(cam->minX, cam->maxX);
-    Send(cam, SL_KEYDOWN, 32);
+    Send(cam, SL_KEYDOWN, DIK_D);
     Run(cam, 0.1f, 5);
     EXPECT_EQ(cam->targetPoint.x, cam->minX);
 }

@@ -233,7 +233,7 @@ TEST_F(LightTest, TableAndCreateValues) {
     for (PropField* f = l->classDb->first; f; f = f->next)
         rows += std::string(rows.empty() ? "" : " ") + f->name;
     EXPECT_EQ(rows, "name pos type color pitch yaw theta range");
-    EXPECT_EQ(l->type, 1);
+    EXPECT_EQ(l->type, I3D_LIGHT_POINT);
     EXPECT_EQ(l->range, 1000.0f);
     EXPECT_EQ(l->light, -1) << "Create takes no kernel light";
     EXPECT_EQ(l->localBox[0], -2.0f);
@@ -244,7 +244,7 @@ TEST_F(LightTest, TypeZeroHoldsNoneAndASpotTakesOneWithItsCone) {
     EntLight* l = NewLight(0);
     EXPECT_EQ(l->light, -1);
     EXPECT_EQ(Log().Count("SetLight"), 0);
-    l->type = 2;
+    l->type = I3D_LIGHT_SPOT;
     l->theta = 0.4f;
     l->VarsChanged();
     ASSERT_GE(l->light, 0);
@@ -260,7 +260,7 @@ TEST_F(LightTest, TypeZeroHoldsNoneAndASpotTakesOneWithItsCone) {
 }
 
 TEST_F(LightTest, PointLightEndsWithConstantAttenuation) {
-    EntLight* l = NewLight(1);
+    EntLight* l = NewLight(I3D_LIGHT_POINT);
     ASSERT_GE(l->light, 0);
     const D3DLIGHT8 sent = Sent(l->light);
     EXPECT_EQ(sent.Attenuation0, 1.0f);
@@ -272,7 +272,7 @@ TEST_F(LightTest, PointLightEndsWithConstantAttenuation) {
 }
 
 TEST_F(LightTest, DirectionIsTheThirdRowOfYawThenPitch) {
-    EntLight* l = NewLight(3);
+    EntLight* l = NewLight(I3D_LIGHT_DIRECTIONAL);
     l->yaw = 0.7f;
     l->pitch = -0.3f;
     l->pos = {5.0f, 6.0f, 7.0f};
@@ -304,7 +304,7 @@ TEST_F(LightTest, NoFreeRecordMeansNothingSentAndALaterApplyTakesOne) {
         taken.push_back(i);
     ASSERT_FALSE(taken.empty());
     Log().Clear();
-    EntLight* l = NewLight(1);
+    EntLight* l = NewLight(I3D_LIGHT_POINT);
     EXPECT_EQ(l->light, -1);
     EXPECT_EQ(Log().Count("SetLight"), 0);
     I3dLightFree(taken.back());
@@ -315,7 +315,7 @@ TEST_F(LightTest, NoFreeRecordMeansNothingSentAndALaterApplyTakesOne) {
 }
 
 TEST_F(LightTest, RangeOfZeroOrLessKeepsThePreviousOne) {
-    EntLight* l = NewLight(1);
+    EntLight* l = NewLight(I3D_LIGHT_POINT);
     l->range = 0.0f;
     l->VarsChanged();
     EXPECT_EQ(l->range, 1000.0f);

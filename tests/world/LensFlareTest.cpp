@@ -190,9 +190,9 @@ TEST_F(LensFlareTest, ValueTableAndHook) {
     EXPECT_TRUE(f->SetColor3("color", 1.0f, 0.0f, 0.0f));
     EXPECT_EQ(f->color & 0xFFFFFF, 0xFF0000u);
     EXPECT_TRUE(f->TestFlag(0x1));
-    EXPECT_EQ(f->Dispatch(26, 0, 1, 0), 1);
+    EXPECT_EQ(f->Dispatch(ENT_MSG_HOOK26, 0, 1, 0), 1);
     EXPECT_FALSE(f->TestFlag(0x1)) << "message 26 with 1 shows it";
-    f->Dispatch(26, 0, 0, 0);
+    f->Dispatch(ENT_MSG_HOOK26, 0, 0, 0);
     EXPECT_TRUE(f->TestFlag(0x1));
     EXPECT_EQ(f->halos[7].axis, -0.86f);
     EXPECT_EQ(f->halos[7].texture, 1);

@@ -77,7 +77,7 @@ TEST_F(LightPixels, DirectionalLightBrightensTheQuadAndTypeZeroLeavesItAtAmbient
     const int ambient = 51; // 0.2 of white
     EXPECT_NEAR(Grey(), ambient, 2) << "no light yet";
     auto* light = Make<EntLight>("Light", root, "Sun");
-    light->type = 3;
+    light->type = I3D_LIGHT_DIRECTIONAL;
     light->color[0] = light->color[1] = light->color[2] = 0.5f;
     light->Start(); // yaw and pitch 0: shining along +z, onto the quad's face
     ASSERT_GE(light->light, 0);

@@ -4,6 +4,7 @@
 #include "I3d/Image.h"
 #include "I3d/StateCache.h"
 #include "I3d/Textures.h"
+#include "engine/Input/SlScanCodes.h"
 #include "tests/support/TestSupport.h"
 #include "tests/world/CamerasFixture.h"
 #include "world/EntClear.h"
@@ -196,7 +197,7 @@ class ObserverBake : public ObserverTest {
 TEST_F(ObserverBake, EveryVisitedPointOfAMagentaFrameIsSet) {
     EXPECT_EQ(Observer2ShadowMapPath(), MapPath()) << "beside Config.ini";
     Frame();
-    SlEvent o{SL_KEYDOWN, 24, 0, 0};
+    SlEvent o{SL_KEYDOWN, DIK_O, 0, 0};
     observer->OnMessage(&o);
     ASSERT_EQ(observer->capturing, 1);
     CameraDesc bake = View(observer);
@@ -223,7 +224,7 @@ TEST_F(ObserverBake, AnAlmostMagentaFrameSetsNothingAndASecondPressStops) {
     Observer2CaptureStart(observer);
     for (int i = 0; i < 10; ++i)
         Step();
-    SlEvent o{SL_KEYDOWN, 24, 0, 0};
+    SlEvent o{SL_KEYDOWN, DIK_O, 0, 0};
     observer->OnMessage(&o);
     EXPECT_EQ(observer->capturing, 0);
     const std::vector<uint8_t> file = MapBytes();

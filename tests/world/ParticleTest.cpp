@@ -201,7 +201,7 @@ TEST_F(ParticleTest, EntityFlushesSpritesThenDrawsNewestFirstAndEmpties) {
     RegisterWorldTestClasses();
     EntClass* cls = EntClassFind("Particles");
     ASSERT_NE(cls, nullptr);
-    EXPECT_EQ(cls->proc(nullptr, 0, 0, 0, 0), 0) << "no property table";
+    EXPECT_EQ(cls->proc(nullptr, ENT_CLASS_MSG_BUILD_DB, 0, 0, 0), 0) << "no property table";
     auto* e = Make<Particles>("Particles", nullptr, "Ignored");
     EXPECT_STREQ(e->GetName(), "Ignored");
     EXPECT_EQ(e->classDb, nullptr);

@@ -29,7 +29,7 @@ class StaticObjectPixels : public StaticObjectTest {
         ASSERT_EQ(I3dTexTableAlloc(32), 0);
         D3dSetAmbient(0, 0, 0);
         const int light = I3dLightAlloc();
-        I3dLightSetType(light, 3);
+        I3dLightSetType(light, I3D_LIGHT_DIRECTIONAL);
         I3dLightSetDirection(light, 0, 0, 1); // from the camera's side
         RegisterWorldTestClasses();
         const std::string from = m_files / "Startup.lua";

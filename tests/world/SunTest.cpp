@@ -55,7 +55,7 @@ TEST_F(SunTest, TableRowsAndCreateValues) {
     EXPECT_EQ(sun->glareDecayRate, 0.0f);
     EXPECT_TRUE(sun->TestFlag(ENT_FLAG_PASSABLE));
     ASSERT_GE(sun->light, 0);
-    EXPECT_EQ(I3dLightGet(sun->light)->type, 3) << "a directional light";
+    EXPECT_EQ(I3dLightGet(sun->light)->type, I3D_LIGHT_DIRECTIONAL) << "a directional light";
     EXPECT_GE(EcSunDiscTexture(), 0) << "the generated \"SunDisc\" was not loaded";
     EXPECT_GE(EcSunGlareTexture(), 0);
     EXPECT_GE(EcLensFlareTexture(0), 0);
@@ -201,7 +201,7 @@ TEST_F(SunTest, GlareIsFullLookingIntoTheSunAndDecaysByItsRate) {
     LookFrom({0, 0, 0}, sun->pos);
     I3dResetStateCache();
     Log().Clear();
-    EntTreeSendGated(sun->node, 15, 0, 0, 0);
+    EntTreeSendGated(sun->node, ENT_MSG_HOOK15, 0, 0, 0);
     EXPECT_NEAR(sun->glare, 255.0f, 0.01f);
     const std::vector<DrawStates> draws = StatesAtDraws(Log());
     ASSERT_EQ(draws.size(), 1u) << "the glare quad";
@@ -275,7 +275,7 @@ TEST_F(SunTest, WithoutAFreeLightTheSunDrawsAndTriesAgain) {
     taken.pop_back();
     sun->VarsChanged();
     ASSERT_GE(sun->light, 0) << "a freed light is taken at the next apply";
-    EXPECT_EQ(I3dLightGet(sun->light)->type, 3);
+    EXPECT_EQ(I3dLightGet(sun->light)->type, I3D_LIGHT_DIRECTIONAL);
     EXPECT_NEAR(I3dLightGet(sun->light)->direction[1], -std::sin(0.5f), 1e-5f);
     for (int l : taken)
         I3dLightFree(l);

@@ -137,7 +137,8 @@ TEST_F(TerrainBadInputTest, PointsThatAreNotNumbersGiveZero) {
         EntGroundRecord r = {};
         r.want = ENT_GROUND_POINT | ENT_GROUND_NORMAL;
         const VECTOR3 p = {x, 0.0f, z};
-        t->Dispatch(168, 0, reinterpret_cast<intptr_t>(&p), reinterpret_cast<intptr_t>(&r));
+        t->Dispatch(ENT_MSG_GROUND_RECORD, 0, reinterpret_cast<intptr_t>(&p),
+                    reinterpret_cast<intptr_t>(&r));
         EXPECT_EQ(r.normal.y, 1.0f);
     }
 }

@@ -167,7 +167,7 @@ TEST_F(TerrainEndToEnd, AScriptLoadedVenueIsDrawnOverlaidAndPicked) {
     probes.push_back({groundX, groundY, kMarker, "the marker at ground height", false});
 
     // The overlay, asked for once as the debug keys ask for it: by message to the world.
-    EntTreeSendGated(host.world->node, 15, 0, 0, 0);
+    EntTreeSendGated(host.world->node, ENT_MSG_HOOK15, 0, 0, 0);
     D3dEndScene();
 
     for (const Check& p : probes) {

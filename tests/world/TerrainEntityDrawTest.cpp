@@ -21,7 +21,7 @@ TEST_F(TerrainEntityDraw, RayQueryMessageSetsTheResultOnlyOnAHit) {
     q.origin = {20.0f, 50.0f, 20.0f};
     q.direction = {0.0f, -1.0f, 0.0f};
     q.kind = ENT_RAY_QUERY_RAY;
-    EXPECT_EQ(t->Dispatch(112, 0, intptr_t(&q), 0), 1);
+    EXPECT_EQ(t->Dispatch(ENT_MSG_RAY_QUERY, 0, intptr_t(&q), 0), 1);
     EXPECT_EQ(q.result, t->node);
 
     // A segment starting outside the grid answers -1 from the test: no hit, no result.
@@ -29,12 +29,12 @@ TEST_F(TerrainEntityDraw, RayQueryMessageSetsTheResultOnlyOnAHit) {
     q.origin = {-20.0f, 50.0f, 20.0f};
     q.end = {20.0f, 0.0f, 20.0f};
     q.kind = ENT_RAY_QUERY_SEGMENT;
-    t->Dispatch(112, 0, intptr_t(&q), 0);
+    t->Dispatch(ENT_MSG_RAY_QUERY, 0, intptr_t(&q), 0);
     EXPECT_EQ(q.result, nullptr);
 
     q.kind = 5;
-    EXPECT_EQ(t->Dispatch(112, 0, intptr_t(&q), 0), -1);
-    EXPECT_EQ(t->Dispatch(112, 0, 0, 0), 0);
+    EXPECT_EQ(t->Dispatch(ENT_MSG_RAY_QUERY, 0, intptr_t(&q), 0), -1);
+    EXPECT_EQ(t->Dispatch(ENT_MSG_RAY_QUERY, 0, 0, 0), 0);
 }
 
 TEST_F(TerrainEntityDraw, PickTestKeepsTheNearestHit) {

@@ -46,7 +46,7 @@ class TerrainPixels : public PixelTest {
         TerrainDrawInit(t);
         D3dSetAmbient(0, 0, 0);
         const int light = I3dLightAlloc();
-        I3dLightSetType(light, 3);
+        I3dLightSetType(light, I3D_LIGHT_DIRECTIONAL);
         I3dLightSetDiffuse(light, 1, 1, 1);
         I3dLightSetDirection(light, 0, -1, 0);
         I3dLightEnable(light, 1);

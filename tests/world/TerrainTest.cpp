@@ -238,10 +238,10 @@ TEST_F(TerrainTest, MessagesAnswerTheGroundUnderAPoint) {
     const float one = 1.0f, zero = 0.0f;
     uint32_t bits;
     std::memcpy(&bits, &one, 4);
-    t->Dispatch(169, 0, intptr_t(bits), 0);
+    t->Dispatch(ENT_MSG_TERRAIN_LOD, 0, intptr_t(bits), 0);
     EXPECT_EQ(t->terrain->lodUnit, 32.0f);
     std::memcpy(&bits, &zero, 4);
-    t->Dispatch(169, 0, intptr_t(bits), 0);
+    t->Dispatch(ENT_MSG_TERRAIN_LOD, 0, intptr_t(bits), 0);
     EXPECT_EQ(t->terrain->lodUnit, 512.0f);
 
     // Null records do nothing.
@@ -271,7 +271,8 @@ TEST_F(TerrainTest, NormalMessageGivesTheTrianglesUnitNormal) {
         const VECTOR3 p = {RandFloat(190.0f), 0.0f, RandFloat(190.0f)};
         EntGroundRecord r = {};
         r.want = ENT_GROUND_NORMAL;
-        t->Dispatch(168, 0, reinterpret_cast<intptr_t>(&p), reinterpret_cast<intptr_t>(&r));
+        t->Dispatch(ENT_MSG_GROUND_RECORD, 0, reinterpret_cast<intptr_t>(&p),
+                    reinterpret_cast<intptr_t>(&r));
         EXPECT_NEAR(r.normal.x, n.x / len, 1e-5);
         EXPECT_NEAR(r.normal.y, n.y / len, 1e-5);
         EXPECT_NEAR(r.normal.z, n.z / len, 1e-5);
@@ -284,12 +285,14 @@ TEST_F(TerrainTest, GroundBelowZeroIsWater) {
     EXPECT_FLOAT_EQ(HeightAt(t, 5.0f, 5.0f), -20.0f);
     const VECTOR3 p = {5.0f, 0.0f, 5.0f};
     EntSurfaceQuery q = {};
-    t->Dispatch(155, 0, reinterpret_cast<intptr_t>(&p), reinterpret_cast<intptr_t>(&q));
+    t->Dispatch(ENT_MSG_GROUND_SURFACE, 0, reinterpret_cast<intptr_t>(&p),
+                reinterpret_cast<intptr_t>(&q));
     EXPECT_EQ(q.height, 0.0f);
     EXPECT_EQ(q.surface, ENT_SURFACE_WATER);
     EntGroundRecord r = {};
     r.want = ENT_GROUND_POINT;
-    t->Dispatch(168, 0, reinterpret_cast<intptr_t>(&p), reinterpret_cast<intptr_t>(&r));
+    t->Dispatch(ENT_MSG_GROUND_RECORD, 0, reinterpret_cast<intptr_t>(&p),
+                reinterpret_cast<intptr_t>(&r));
     EXPECT_EQ(r.point.y, 0.0f);
     EXPECT_EQ(r.surface, ENT_SURFACE_WATER);
 }

@@ -6,29 +6,30 @@
 #include "game/Ents/AttrBase.h"
 #include "game/Ents/Carny.h"
 #include "game/Ents/Rube1.h"
+#include "ui/Menus/MenuGameRunning.h"
 
 int HudEntityKind(ENTBASE* entity) {
-    if (!EntIsLive(entity)) return 3;
-    if (EntIsType(entity, "Rube1")) return 0;
-    if (EntIsType(entity, "Carny")) return 1;
+    if (!EntIsLive(entity)) return HUD_KIND_OTHER;
+    if (EntIsType(entity, "Rube1")) return HUD_KIND_PATRON;
+    if (EntIsType(entity, "Carny")) return HUD_KIND_EMPLOYEE;
     if (EntIsType(entity, "AttrBase")) {
         auto* attraction = dynamic_cast<AttrBase*>(entity);
         if (attraction && attraction->info && attraction->info->attrType < ATTR_TYPE_UNPICKABLE)
-            return 2;
+            return HUD_KIND_ATTRACTION;
     }
-    return 3;
+    return HUD_KIND_OTHER;
 }
 
 void HudSetHighlight(ENTBASE* entity, bool on) {
     const uint8_t flag = on ? 1 : 0;
     switch (HudEntityKind(entity)) {
-        case 0:
+        case HUD_KIND_PATRON:
             if (auto* patron = dynamic_cast<Rube1*>(entity)) patron->highlighted = flag;
             break;
-        case 1:
+        case HUD_KIND_EMPLOYEE:
             if (auto* employee = dynamic_cast<Carny*>(entity)) employee->highlighted = flag;
             break;
-        case 2:
+        case HUD_KIND_ATTRACTION:
             if (auto* attraction = dynamic_cast<AttrBase*>(entity)) attraction->highlighted = flag;
             break;
         default: break;

@@ -14,18 +14,18 @@ void Give(MenuGameRunning* hud, int kind, ENTBASE* entity) {
 bool HudSelect(MenuGameRunning* hud, ENTBASE* entity) {
     if (!hud) return false;
     if (!entity) {
-        for (int kind = 0; kind < 3; ++kind)
+        for (int kind = 0; kind < HUD_KIND_OTHER; ++kind)
             Give(hud, kind, nullptr);
         if (ENTBASE* old = hud->selected.Get()) HudSetHighlight(old, false);
         hud->selected = EntRef();
         return false;
     }
-    const int kind = HudEntityKind(entity); // 3 also for an entity that is gone
-    if (kind > 2) return false;
+    const int kind = HudEntityKind(entity); // HUD_KIND_OTHER also for an entity that is gone
+    if (kind == HUD_KIND_OTHER) return false;
     if (ENTBASE* old = hud->selected.Get()) HudSetHighlight(old, false);
     hud->selected = EntRef(entity);
     HudSetHighlight(entity, true);
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < HUD_KIND_OTHER; ++k)
         Give(hud, k, k == kind ? entity : nullptr);
     return true;
 }

@@ -37,7 +37,7 @@ int MenuAttractor::Create(EntNode* node) {
         t->liveText = countdownText;
     ShowCountdown();
     MenuFrontEndFinish(this, kOkId, "Attractor", "MenuAttractor");
-    g_cursorFrameIndex = -1;
+    g_cursorFrameIndex = CURSOR_FRAME_HIDDEN;
     return 1;
 }
 

@@ -29,13 +29,13 @@ int MenuCareer::Create(EntNode* n) {
     LinkCtlNav(kLoad, kNew, kBack, -1, -1);
     LinkCtlNav(kBack, kLoad, kNew, -1, -1);
     MenuFinishConcrete(this, "MenuCareer");
-    g_cursorFrameIndex = 1;
+    g_cursorFrameIndex = CURSOR_FRAME_POINTER;
     MusicPlayByName(EntGetRoot(this), kMenuMusic);
     return 1;
 }
 
 int MenuCareer::OnMessage(const SlEvent* event) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (!event) return 1;
     if (ForwardToCtl(event, kBack)) return 1;
     if (event->type != CTL3_EVENT || event->b != CTL3_CLICK) return 1;

@@ -58,7 +58,7 @@ void MenuCareerSummary::SetOpenArgs(const MenuOpenArgs& args) {
 }
 
 int MenuCareerSummary::OnMessage(const SlEvent* event) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (!event) return 1;
     // Enter goes on to the control in focus (Next, or Back when the player moved to it) and the
     // back key presses Back: the summary is passed and left by keys like every other screen.

@@ -64,7 +64,7 @@ int MenuChainSplash::Create(EntNode* node) {
     SplashAddPictures(this, m_timing.image);
     // The picture keeps the focus the pictures gave it: no control has id 0 here.
     SetName("PublisherSplash");
-    g_cursorFrameIndex = -1;
+    g_cursorFrameIndex = CURSOR_FRAME_HIDDEN;
     DbgPrintf(DBG_GENERAL, "Menu: %s (%s)\n", GetName(), m_timing.className);
     return 1;
 }

@@ -36,13 +36,13 @@ int MenuChooseProfile::Create(EntNode* n) {
     MenuKitTextButton(kBack, u"BACK", 200.0f, 600.0f, this);
     MenuFinishConcrete(this, "MenuChooseProfile");
     FocusCtl(kSelect);
-    g_cursorFrameIndex = 1;
+    g_cursorFrameIndex = CURSOR_FRAME_POINTER;
     MusicPlayByName(EntGetRoot(this), kMenuMusic);
     return 1;
 }
 
 int MenuChooseProfile::OnMessage(const SlEvent* event) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (!event) return 1;
     if (ForwardToCtl(event, kBack)) return 1;
     if (event->type != CTL3_EVENT || event->b != CTL3_CLICK) return 1;

@@ -66,7 +66,7 @@ int MenuConfirmGeneric::Start() {
 }
 
 int MenuConfirmGeneric::OnMessage(const SlEvent* event) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (!event) return 1;
     if (event->type == SL_KEYDOWN || event->type == SL_PADSTART || event->type == SL_MENUSELECT)
         return 0;

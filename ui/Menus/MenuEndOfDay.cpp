@@ -117,7 +117,7 @@ void MenuEndOfDay::SetOpenArgs(const MenuOpenArgs& args) {
 }
 
 int MenuEndOfDay::OnMessage(const SlEvent* event) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (!event || event->type != CTL3_EVENT || event->b != CTL3_CLICK) return 1;
     switch (event->a) {
         case kNextDay: return RunAnotherDay();

@@ -361,7 +361,7 @@ void MenuEquipResource::Close() {
 }
 
 int MenuEquipResource::OnMessage(const SlEvent* e) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     // The arrows step the row as the Up and Down buttons do (only while they are there), and
     // the back key presses Cancel.
     if (e && (e->type == SL_MENUUP || e->type == SL_MENUDOWN)) {

@@ -76,7 +76,7 @@ int MenuFileExists::Start() {
 }
 
 int MenuFileExists::OnMessage(const SlEvent* event) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (ForwardToCtl(event, kCancel)) return 0; // the back key answers Cancel
     if (!event || event->type != CTL3_EVENT || event->b != CTL3_CLICK) return 1;
     if (event->a != kOverwrite && event->a != kCancel) return 1;

@@ -204,7 +204,7 @@ int MenuGameRunning::Create(EntNode* n) {
     // Nothing has the focus: Enter does nothing on the HUD until an arrow key shows the
     // focus.
     Ctl3SetFocus(nullptr);
-    g_cursorFrameIndex = 1;
+    g_cursorFrameIndex = CURSOR_FRAME_POINTER;
     FindWorld();
 
     MtGame* mt = Game();
@@ -254,7 +254,7 @@ void MenuGameRunning::SetActive() {
     // A report may have named an entity that left while it was up.
     ENTBASE* wanted = EntIsLive(pending) ? pending : nullptr;
     pending = nullptr;
-    if (wanted && HudEntityKind(wanted) < 3)
+    if (wanted && HudEntityKind(wanted) != HUD_KIND_OTHER)
         HudSelect(this, wanted);
     else
         HudSelect(this, nullptr);

@@ -151,7 +151,7 @@ int MenuGameRunning::OnMessage(const SlEvent* e) {
     // world unclickable when the HUD comes back.
     if (e && e->type == SL_MOUSE1UP) holdFlag = false;
     if (e && e->type == SL_MOUSE0UP && !active) buttonDown = false;
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (!e) return 1;
     switch (e->type) {
         case SL_MENUBACK:

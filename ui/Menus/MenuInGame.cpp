@@ -60,7 +60,7 @@ bool MenuInGame::OpenDialog(const char* className, const MenuOpenArgs& args) {
 
 int MenuInGame::OnMessage(const SlEvent* event) {
     // Inactive behind a dialog: the dialog after it in the walk still hears the event.
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (!event) return 1;
     // The back key presses and releases Resume: Escape opens this menu and Escape leaves it.
     if (event->type == SL_MENUBACK || event->type == SL_MENUBACK + 1)

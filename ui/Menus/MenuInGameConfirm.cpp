@@ -47,9 +47,9 @@ int MenuInGameConfirm::Leave() {
 }
 
 int MenuInGameConfirm::OnMessage(const SlEvent* event) {
-    // Inactive: 2 skips only this screen's controls; 0 would also keep the event from every
-    // menu after it in the walk.
-    if (!active) return 2;
+    // Inactive: skips only this screen's controls; 0 would also keep the event from every menu
+    // after it in the walk.
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     // Escape is Cancel: the question is left as every other screen is.
     if (event && (event->type == SL_MENUBACK || event->type == SL_MENUBACK + 1))
         return ForwardToCtl(event, MENU_QUESTION_CANCEL) ? 0 : 1;

@@ -14,7 +14,7 @@
 #include "world/EntViewport.h"
 
 int MenuInspectAttr::OnMessage(const SlEvent* e) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (!e || e->type != CTL3_EVENT) return 1;
     const int32_t id = int32_t(e->a);
     if (id == INSPECT_ATTR_PRICE || id == INSPECT_ATTR_SETTING) {

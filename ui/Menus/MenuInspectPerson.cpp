@@ -90,7 +90,7 @@ int MenuInspectPerson::OnEntityRemoved(ENTBASE* gone) {
 }
 
 int MenuInspectPerson::OnMessage(const SlEvent* event) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (!event || event->type != CTL3_EVENT || event->b != CTL3_CLICK) return 1;
     if (event->a == m_closeId) {
         ClearActive();

@@ -45,7 +45,7 @@ int MenuLoadGame::Create(EntNode* n) {
 }
 
 int MenuLoadGame::OnMessage(const SlEvent* event) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (ForwardToCtl(event, kCancel)) return 0; // the back key presses Cancel
     if (!event || event->type != CTL3_EVENT || event->b != CTL3_CLICK) return 1;
     if (event->a != kCancel) return 1; // LOAD has nothing to load

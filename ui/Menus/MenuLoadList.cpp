@@ -193,7 +193,7 @@ void MenuLoadList::ListCells(ReportSink& sink) {
 // ---- input ----
 
 int MenuLoadList::OnMessage(const SlEvent* event) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (!event) return 1;
     list.OnMessage(event);
     if (event->type == SL_MENUBACK || event->type == SL_MENUBACK + 1) {

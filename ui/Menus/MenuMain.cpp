@@ -87,7 +87,7 @@ int MenuMain::Create(EntNode* node) {
     LinkCtlNav(MAIN_QUIT, MAIN_CAREER, MAIN_CREDITS, MAIN_HELP, MAIN_OPTIONS);
     LinkCtlNav(MAIN_CREDITS, MAIN_HELP, MAIN_SANDBOX, MAIN_OPTIONS, MAIN_QUIT);
     MenuFrontEndFinish(this, MAIN_SANDBOX, "MainMenu", "MenuMain");
-    g_cursorFrameIndex = 1;
+    g_cursorFrameIndex = CURSOR_FRAME_POINTER;
     MenuFrontEndMusic(this, "MenuMain", true);
     return 1;
 }

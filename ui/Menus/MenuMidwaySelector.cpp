@@ -238,7 +238,7 @@ int MenuMidwaySelector::Update(float seconds) {
 }
 
 int MenuMidwaySelector::OnMessage(const SlEvent* e) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (!e) return 1;
     // The menu commands become clicks; the command and its release stop here, so the focused
     // control does not act on the same key as well.

@@ -118,7 +118,7 @@ MtGame* MenuNewCareer::Game() {
 }
 
 int MenuNewCareer::OnMessage(const SlEvent* event) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (!event) return 1;
     // Escape goes back, as on every other screen, unless it only ends the typing of the name;
     // Enter that ends the typing presses Start.

@@ -159,7 +159,7 @@ Slider* MenuOptionsPage::SliderAt(int which) {
 // ---- input ----
 
 int MenuOptionsPage::OnMessage(const SlEvent* e) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (!e) return 1;
     if (e->type == SL_MENUBACK || e->type == SL_MENUBACK + 1)
         return ForwardToCtl(e, m_def.cancelId) ? 0 : 1;

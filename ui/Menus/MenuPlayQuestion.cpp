@@ -77,7 +77,7 @@ int MenuPlayQuestion::OnEntityRemoved(ENTBASE* gone) {
 }
 
 int MenuPlayQuestion::OnMessage(const SlEvent* event) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     // Escape is Cancel: the question is left as every other screen is.
     if (event && (event->type == SL_MENUBACK || event->type == SL_MENUBACK + 1))
         return ForwardToCtl(event, MENU_QUESTION_CANCEL) ? 0 : 1;

@@ -59,7 +59,7 @@ int MenuReports::OnEntityRemoved(ENTBASE* gone) {
 }
 
 int MenuReports::OnMessage(const SlEvent* e) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (ForwardToCtl(e, REPORTS_DONE)) return 0; // the back key presses Done
     if (!e || e->type != CTL3_EVENT || e->b != CTL3_CLICK) return 1;
     if (e->a < REPORTS_SUMMARY || e->a > REPORTS_DONE) return 1;

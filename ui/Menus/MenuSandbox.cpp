@@ -33,13 +33,13 @@ int MenuSandbox::Create(EntNode* n) {
     LinkCtlNav(SANDBOX_LOAD, SANDBOX_NEW, SANDBOX_BACK, -1, -1);
     LinkCtlNav(SANDBOX_BACK, SANDBOX_LOAD, SANDBOX_NEW, -1, -1);
     MenuFinishConcrete(this, "MenuSandbox");
-    g_cursorFrameIndex = 1;
+    g_cursorFrameIndex = CURSOR_FRAME_POINTER;
     MusicPlayByName(EntGetRoot(this), kMenuMusic);
     return 1;
 }
 
 int MenuSandbox::OnMessage(const SlEvent* e) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (!e) return 1;
     if (e->type == SL_MENUBACK || e->type == SL_MENUBACK + 1)
         return ForwardToCtl(e, SANDBOX_BACK) ? 0 : 1;

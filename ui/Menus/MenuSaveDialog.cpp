@@ -84,7 +84,7 @@ int MenuSaveDialog::Update(float seconds) {
 }
 
 int MenuSaveDialog::OnMessage(const SlEvent* event) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     // Enter that ends the typing of the name presses OK; Escape presses Cancel unless it only
     // ends the typing.
     if (int result; m_keys.Filter(this, field, event, SAVE_OK, SAVE_CANCEL, &result)) return result;

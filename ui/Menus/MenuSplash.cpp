@@ -56,7 +56,7 @@ int MenuSplash::Create(EntNode* node) {
     Ctl3SetFocus(focus);
     SetName("SplashScreen");
     DbgPrintf(DBG_GENERAL, "Menu: %s (%s)\n", GetName(), "MenuSplash");
-    g_cursorFrameIndex = 1;
+    g_cursorFrameIndex = CURSOR_FRAME_POINTER;
     MenuFrontEndMusic(this, "MenuSplash", false);
     return 1;
 }

@@ -131,7 +131,7 @@ int MenuVenueSetup::Create(EntNode* n) {
     LinkControls();
     MenuFinishConcrete(this, "MenuVenueSetup");
     FocusCtl(SETUP_START);
-    g_cursorFrameIndex = 1;
+    g_cursorFrameIndex = CURSOR_FRAME_POINTER;
     MusicPlayByName(EntGetRoot(this), kMenuMusic);
     return 1;
 }
@@ -177,7 +177,7 @@ void MenuVenueSetup::LinkControls() {
 }
 
 int MenuVenueSetup::OnMessage(const SlEvent* e) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (!e) return 1;
     if (e->type == SL_MENUBACK || e->type == SL_MENUBACK + 1)
         return ForwardToCtl(e, SETUP_BACK) ? 0 : 1;

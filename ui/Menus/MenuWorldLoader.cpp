@@ -88,7 +88,7 @@ int MenuWorldLoader::Create(EntNode* n) {
                              800.0f, 405.0f, this);
     SetName("WorldLoader");
     DbgPrintf(DBG_GENERAL, "Menu: WorldLoader (MenuWorldLoader)\n");
-    g_cursorFrameIndex = -1;
+    g_cursorFrameIndex = CURSOR_FRAME_HIDDEN;
     return 1;
 }
 
@@ -111,7 +111,7 @@ void MenuWorldLoader::Fail(const char* reason) {
     }
     MenuKitButtonBack(WORLD_LOADER_BACK, 180.0f, 636.0f, this);
     FocusCtl(WORLD_LOADER_BACK);
-    g_cursorFrameIndex = 1;
+    g_cursorFrameIndex = CURSOR_FRAME_POINTER;
 }
 
 int MenuWorldLoader::Update(float seconds) {
@@ -151,7 +151,7 @@ int MenuWorldLoader::Update(float seconds) {
 int MenuWorldLoader::OnMessage(const SlEvent* e) {
     // While loading the player has nothing to act on.
     if (!failed) return 1;
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (!e) return 1;
     if (e->type == SL_MENUBACK || e->type == SL_MENUBACK + 1)
         return ForwardToCtl(e, WORLD_LOADER_BACK) ? 0 : 1;

@@ -73,7 +73,7 @@ int MenuYesNo::Start() {
 }
 
 int MenuYesNo::OnMessage(const SlEvent* event) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (!event) return 1;
     // The back key answers No (or OK on a box without it): a question is never a dead end.
     if (event->type == SL_MENUBACK || event->type == SL_MENUBACK + 1)

@@ -52,12 +52,12 @@ TEST_F(Ent3d, StartsWithItsBoxesTagsAndFlagsAndKeepsWordsPointerSized) {
 
     Prop3d* e = Root("P");
     const intptr_t word = intptr_t(0x123456789ABCDEF0ull);
-    EXPECT_EQ(e->Dispatch(166, 0, word, 0), 1);
+    EXPECT_EQ(e->Dispatch(ENT_MSG_SET_TAG, 0, word, 0), 1);
     intptr_t got = 0;
-    EXPECT_EQ(e->Dispatch(167, 0, intptr_t(&got), 0), 1);
+    EXPECT_EQ(e->Dispatch(ENT_MSG_GET_TAG, 0, intptr_t(&got), 0), 1);
     EXPECT_EQ(got, word) << "a tag must keep all 64 bits";
-    e->Dispatch(171, 0, word, 0);
-    e->Dispatch(172, 0, intptr_t(&got), 0);
+    e->Dispatch(ENT_MSG_SET_VIEW_TAG, 0, word, 0);
+    e->Dispatch(ENT_MSG_GET_VIEW_TAG, 0, intptr_t(&got), 0);
     EXPECT_EQ(got, word);
 }
 
@@ -67,7 +67,7 @@ TEST_F(Ent3d, OrientationDropsItsTranslationAndPositionsMoveOnTheirOwn) {
     float m[16];
     for (int i = 0; i < 16; ++i)
         m[i] = float(i + 1);
-    EXPECT_EQ(e->Dispatch(18, 0, intptr_t(m), 0), 1);
+    EXPECT_EQ(e->Dispatch(ENT_MSG_SET_ORIENTATION, 0, intptr_t(m), 0), 1);
     float out[16];
     EXPECT_EQ(e->GetWorldMatrix(out), 1);
     EXPECT_EQ(out[12], 0.0f);
@@ -77,7 +77,7 @@ TEST_F(Ent3d, OrientationDropsItsTranslationAndPositionsMoveOnTheirOwn) {
     EXPECT_EQ(out[15], 16.0f);
     EXPECT_EQ(e->pos.x, 1.0f) << "the translation does not move the entity";
     const VECTOR3 f{2, -1, 0.5f};
-    e->Dispatch(175, 0, intptr_t(&f), 0);
+    e->Dispatch(ENT_MSG_SCALE_POS, 0, intptr_t(&f), 0);
     EXPECT_EQ(e->pos.x, 2.0f);
     EXPECT_EQ(e->pos.y, -2.0f);
     EXPECT_EQ(e->pos.z, 1.5f);
@@ -130,7 +130,7 @@ TEST_F(Ent3d, BoundsQueriesTestLinesAndBoxesButNeverTheSender) {
     q.end = {0, 0, 20};
     q.type = ENT_QUERY_LINE;
     q.sender = e->node;
-    EXPECT_EQ(e->Dispatch(68, 0, intptr_t(&q), 0), 1);
+    EXPECT_EQ(e->Dispatch(ENT_MSG_BOUNDS_QUERY, 0, intptr_t(&q), 0), 1);
     EXPECT_EQ(q.hit, nullptr) << "the sender's own box is never hit";
 
     q.sender = nullptr;
@@ -160,7 +160,7 @@ TEST_F(Ent3d, VariablesLiveInTheSectionNamedLikeTheEntity) {
                   "[Other]\nsize=9\n[Wheel]\nname=Wheel\nsize=2.5\npos.x=4\npos.y=5\npos.z=6\n");
     Prop3d* e = Root("Wheel");
     int flag = -1;
-    EXPECT_EQ(e->Dispatch(109, 0, intptr_t(path.c_str()), intptr_t(&flag)), 1);
+    EXPECT_EQ(e->Dispatch(ENT_MSG_LOAD_VARS, 0, intptr_t(path.c_str()), intptr_t(&flag)), 1);
     EXPECT_EQ(flag, 0);
     EXPECT_EQ(e->size, 2.5f);
     EXPECT_EQ(e->pos.y, 5.0f);

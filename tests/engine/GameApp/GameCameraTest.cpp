@@ -3,6 +3,7 @@
 // while a key is held.
 #include "tests/harness/GameAppFixture.h"
 
+#include "engine/Input/SlScanCodes.h"
 #include "engine/Timers.h"
 #include "world/CameraVantor1.h"
 #include "world/CursorFrame.h"
@@ -44,15 +45,15 @@ class GameCameraTest : public GameAppTest {
 TEST_F(GameCameraTest, KeysThroughTheDispatchMoveAtTheRealRateWhateverTheGameSpeed) {
     const float z0 = cam->targetPoint.z;
     app.SetClockSpeed(4.0f);
-    SlPostEvent(SL_KEYDOWN, 17, 0);
+    SlPostEvent(SL_KEYDOWN, DIK_W, 0);
     Frames(50, 20);
     EXPECT_NEAR(cam->targetPoint.z - z0, 56.57f, 0.6f)
         << "the camera must follow real time, not the sped-up game's";
-    SlPostEvent(SL_KEYUP, 17, 0);
+    SlPostEvent(SL_KEYUP, DIK_W, 0);
     Frames(1, 20);
 
     const float z1 = cam->targetPoint.z;
-    SlPostEvent(SL_KEYDOWN, 31, 0);
+    SlPostEvent(SL_KEYDOWN, DIK_S, 0);
     AppTimer(APPTIMER_STOP); // as pausing the game does
     Frames(10, 20);
     EXPECT_EQ(cam->targetPoint.z, z1) << "the paused game's view moved";
@@ -62,11 +63,11 @@ TEST_F(GameCameraTest, KeysThroughTheDispatchMoveAtTheRealRateWhateverTheGameSpe
 }
 
 TEST_F(GameCameraTest, AKeyReleasedToAnotherKeyboardEntityStillStopsTheCamera) {
-    SlPostEvent(SL_KEYDOWN, 17, 0);
+    SlPostEvent(SL_KEYDOWN, DIK_W, 0);
     Frames(2, 20);
     GameDouble* other = MakeProbe(app.GetWorld(), "Other");
     app.SetKeyboardEntity(other);
-    SlPostEvent(SL_KEYUP, 17, 0); // heard by the other entity only
+    SlPostEvent(SL_KEYUP, DIK_W, 0); // heard by the other entity only
     Frames(1, 20);
     const float z = cam->targetPoint.z;
     Frames(5, 20);
@@ -77,14 +78,14 @@ TEST_F(GameCameraTest, ADragLocksTheCursorAndALostFocusReleasesIt) {
     SlPostEvent(SL_MOUSE1DOWN, 0, 0);
     Frames(1, 20);
     EXPECT_TRUE(app.AppCursorLocked());
-    EXPECT_EQ(g_cursorFrameIndex, 2);
+    EXPECT_EQ(g_cursorFrameIndex, CURSOR_FRAME_PAN);
     app.active = 0; // the release will happen in another window
     Frames(1, 20);
     EXPECT_FALSE(app.AppCursorLocked()) << "a drag nobody can end kept the cursor";
     app.active = 1;
     Frames(1, 20);
     EXPECT_FALSE(app.AppCursorLocked());
-    EXPECT_EQ(g_cursorFrameIndex, 1);
+    EXPECT_EQ(g_cursorFrameIndex, CURSOR_FRAME_POINTER);
 }
 
 // The whole path a player's key takes: Startup.lua loads a world list holding the grid and the

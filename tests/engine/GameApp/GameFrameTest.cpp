@@ -7,6 +7,7 @@
 #include "engine/DebugLog.h"
 #include "engine/FrameClock.h"
 #include "engine/Input/SlInput.h"
+#include "engine/Input/SlScanCodes.h"
 #include "engine/Script/ScriptMgr.h"
 #include "engine/Sound/Sound.h"
 #include "game/Ents/AttrBase.h"
@@ -79,7 +80,7 @@ TEST_F(GameFrameTest, TheFrameRunsClockScriptsInputEntitiesThenTheEditor) {
         editorBeforeUpdate = editor->updates.size();
     };
     app.SetClockSpeed(2.0f);
-    SlPostEvent(SL_KEYDOWN, 28, 0); // Enter, which is also the menus' select
+    SlPostEvent(SL_KEYDOWN, DIK_RETURN, 0); // Enter, which is also the menus' select
     clock.AdvanceMs(250);
     app.Update();
 
@@ -98,9 +99,9 @@ TEST_F(GameFrameTest, TheFrameRunsClockScriptsInputEntitiesThenTheEditor) {
     EXPECT_EQ(g_journal.back(), "EditorUpdate");
 
     // The queued key, the four pads' states, then the key's menu command.
-    const std::vector<std::pair<int, intptr_t>> events = {{SL_KEYDOWN, 28}, {SL_PADSTATE, 0},
-                                                          {SL_PADSTATE, 1}, {SL_PADSTATE, 2},
-                                                          {SL_PADSTATE, 3}, {SL_MENUSELECT, 0}};
+    const std::vector<std::pair<int, intptr_t>> events = {
+        {SL_KEYDOWN, DIK_RETURN}, {SL_PADSTATE, 0}, {SL_PADSTATE, 1},
+        {SL_PADSTATE, 2},         {SL_PADSTATE, 3}, {SL_MENUSELECT, 0}};
     EXPECT_EQ(Heard(menuRoot), events);
     EXPECT_EQ(Heard(keys), events) << "the keyboard entity hears every event after the menus";
     EXPECT_TRUE(thing->heard.empty()) << "the world never hears input";
@@ -215,7 +216,7 @@ TEST_F(GameFrameTest, CtrlF1NeedsAWindowAndTheEditorOnly) {
 TEST_F(GameFrameTest, ADestroyedKeyboardEntityIsForgotten) {
     StartWithTree();
     EntDestroyTree(keys);
-    SlPostEvent(SL_KEYDOWN, 57, 0);
+    SlPostEvent(SL_KEYDOWN, DIK_SPACE, 0);
     Frame();
     EXPECT_EQ(app.keyboardEntity, nullptr);
 
@@ -225,7 +226,7 @@ TEST_F(GameFrameTest, ADestroyedKeyboardEntityIsForgotten) {
     menuRoot->onMessage = [&](TestEnt*) {
         if (EntIsLive(next)) EntDestroyTree(next);
     };
-    SlPostEvent(SL_KEYDOWN, 57, 0);
+    SlPostEvent(SL_KEYDOWN, DIK_SPACE, 0);
     Frame();
     EXPECT_EQ(app.keyboardEntity, nullptr);
     EXPECT_EQ(At("Message:Keys2"), -1);
@@ -242,7 +243,7 @@ TEST_F(GameFrameTest, TheKeyboardLinkDoesNotPassToANewEntityAtTheSameAddress) {
     ASSERT_EQ(next, old);
     next->SetName("Next");
     g_journal.clear();
-    SlPostEvent(SL_KEYDOWN, 57, 0);
+    SlPostEvent(SL_KEYDOWN, DIK_SPACE, 0);
     Frame();
     EXPECT_EQ(At("Message:Next"), -1) << "the keyboard link followed the address";
     EXPECT_EQ(app.keyboardEntity, nullptr);
@@ -343,7 +344,7 @@ TEST_F(GameFrameTest, AKeyHeldWhenTheFocusLeavesIsNotDownAfter) {
     StartWithTree(false);
     Key(SDL_SCANCODE_LCTRL, true);
     Frame();
-    ASSERT_NE(SlKeyState(29), 0);
+    ASSERT_NE(SlKeyState(DIK_LCONTROL), 0);
     auto windowEvent = [](SDL_WindowEventID id) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -357,5 +358,5 @@ TEST_F(GameFrameTest, AKeyHeldWhenTheFocusLeavesIsNotDownAfter) {
     ASSERT_EQ(host.waits, 1) << "the focus loss was not heard";
     app.AppLoopStep(); // the focus back
     ASSERT_TRUE(app.active);
-    EXPECT_EQ(SlKeyState(29), 0) << "Control stayed down after the focus came back";
+    EXPECT_EQ(SlKeyState(DIK_LCONTROL), 0) << "Control stayed down after the focus came back";
 }

@@ -42,7 +42,7 @@ const char* const kClassNames =
 
 std::string ClassString(EntClassProc proc) {
     char name[64] = {};
-    proc(nullptr, 4, 0, reinterpret_cast<intptr_t>(name), 0);
+    proc(nullptr, ENT_CLASS_MSG_CLASS_NAME, 0, reinterpret_cast<intptr_t>(name), 0);
     return name;
 }
 

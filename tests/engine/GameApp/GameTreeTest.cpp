@@ -10,6 +10,7 @@
 
 #include "engine/DebugLog.h"
 #include "engine/EntTree.h"
+#include "engine/Input/SlScanCodes.h"
 #include "game/MtGame.h"
 #include "world/EntViewport.h"
 
@@ -100,7 +101,7 @@ TEST_F(GameAppTest, AClassThatIsNotRegisteredLeavesItsNodesOutWithALogLine) {
     EXPECT_EQ(app.menuViewport, nullptr);
 
     // The frame and the scene operations work on the partial tree.
-    SlPostEvent(SL_KEYDOWN, 57, 0);
+    SlPostEvent(SL_KEYDOWN, DIK_SPACE, 0);
     Frame();
     app.ClearScene();
     Frame();

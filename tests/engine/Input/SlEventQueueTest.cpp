@@ -1,5 +1,6 @@
 // The input event ring: oldest dropped when full, order kept, times stamped, and bad calls.
 #include "engine/Input/SlInput.h"
+#include "engine/Input/SlScanCodes.h"
 #include "tests/support/TestSupport.h"
 
 #include "engine/Timers.h"
@@ -40,11 +41,11 @@ TEST_F(SlEventQueue, FullRingDropsTheOldestAndKeepsOrderAndTimes) {
 
 TEST_F(SlEventQueue, ClearEmpties) {
     for (int i = 0; i < 20; ++i)
-        SlPostEvent(2, i, 0);
+        SlPostEvent(SL_KEYDOWN, i, 0);
     SlEventQueueClear();
     SlEvent e;
     EXPECT_EQ(SlGetEvent(&e), -1);
-    EXPECT_EQ(SlPostEvent(3, 0, 0), 1);
+    EXPECT_EQ(SlPostEvent(SL_KEYUP, 0, 0), 1);
 }
 
 TEST_F(SlEventQueue, PointerAndFloatValuesSurviveTheQueue) {
@@ -69,6 +70,6 @@ TEST_F(SlEventQueue, PointerAndFloatValuesSurviveTheQueue) {
 TEST(SlEventQueueDeathTest, NullOutIsACallersError) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     SlEventQueueClear();
-    SlPostEvent(2, 30, 0);
+    SlPostEvent(SL_KEYDOWN, DIK_A, 0);
     EXPECT_DEBUG_DEATH(EXPECT_EQ(SlGetEvent(nullptr), -1), "somewhere to put the event");
 }

@@ -1,6 +1,7 @@
 // Starting and stopping the input layer, a start without pads or without SDL's events, and a
 // whole scripted session under SDL's dummy video driver, frame by frame as the application runs.
 #include "engine/DebugLog.h"
+#include "engine/Input/SlScanCodes.h"
 #include "platform/Input.h"
 #include "tests/engine/Input/SlFixture.h"
 
@@ -33,7 +34,7 @@ TEST_F(SlInput, WithoutPadsKeysAndMouseStillWorkAndARestartBringsThemBack) {
     EXPECT_EQ(SlPadGetState(0)->connected, 0);
     Key(SDL_SCANCODE_RETURN, true);
     MouseButton(SDL_BUTTON_LEFT, true);
-    EXPECT_EQ(DrainTypes(), (Events{{SL_KEYDOWN, 28}, {SL_MOUSE0DOWN, 0}}));
+    EXPECT_EQ(DrainTypes(), (Events{{SL_KEYDOWN, DIK_RETURN}, {SL_MOUSE0DOWN, 0}}));
 
     PlatInputSimulateFailure(0);
     SlStop();
@@ -41,7 +42,7 @@ TEST_F(SlInput, WithoutPadsKeysAndMouseStillWorkAndARestartBringsThemBack) {
     SlPadPoll();
     EXPECT_EQ(SlPadGetState(0)->connected, 1);
     Key(SDL_SCANCODE_RETURN, false);
-    EXPECT_EQ(DrainTypes(), (Events{{SL_KEYUP, 28}}));
+    EXPECT_EQ(DrainTypes(), (Events{{SL_KEYUP, DIK_RETURN}}));
 }
 
 TEST_F(SlInput, WithoutSdlEventsTheKeyboardAndMouseLogTheirFailure) {
@@ -65,11 +66,11 @@ TEST_F(SlInput, StopIsSafeTwiceAndBeforeStart) {
     SlStart(20, 0);
     SlStart(20, 0); // a second start restarts
     Key(SDL_SCANCODE_A, true);
-    EXPECT_EQ(DrainTypes(), (Events{{SL_KEYDOWN, 30}}));
+    EXPECT_EQ(DrainTypes(), (Events{{SL_KEYDOWN, DIK_A}}));
     SlStop();
     Key(SDL_SCANCODE_A, false);
     EXPECT_TRUE(Drain().empty()) << "a stopped keyboard is not read";
-    EXPECT_EQ(SlKeyState(30), 0);
+    EXPECT_EQ(SlKeyState(DIK_A), 0);
 }
 
 namespace {
@@ -132,20 +133,20 @@ TEST_F(SlInputSession, ScriptedSessionGivesTheExpectedEvents) {
         {SL_PADSTATE, 0},
         // frame 2
         {SL_PADSTATE, 0},
-        {SL_KEYDOWN, 208},
+        {SL_KEYDOWN, DIK_DOWN},
         {SL_MOUSEMOVE, 4},
         {SL_MENUDOWN, 0},
         // frame 3
         {SL_MENUSELECT, 0},
         {SL_PADSTATE, 0},
-        {SL_KEYUP, 208},
+        {SL_KEYUP, DIK_DOWN},
         {SL_MOUSEWHEEL, 120},
         {SL_MOUSE0DOWN, 0},
         {SL_MENUDOWN + 1, 0},
         // frame 4
         {SL_MENUSELECT + 1, 0},
         {SL_PADSTATE, 0},
-        {SL_KEYDOWN, 1},
+        {SL_KEYDOWN, DIK_ESCAPE},
         {SL_MOUSE0UP, 0},
         {SL_MENUBACK, 0},
     };

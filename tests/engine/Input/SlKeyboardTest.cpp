@@ -1,6 +1,7 @@
 // The keyboard: injected SDL key events become key events and key states, read at most eight a
 // time and never lost; the scancode table; keys as menu navigation; acquisition.
 #include "engine/DebugLog.h"
+#include "engine/Input/SlScanCodes.h"
 #include "platform/Input.h"
 #include "tests/engine/Input/SlFixture.h"
 
@@ -15,12 +16,12 @@ TEST_F(SlKeyboard, DownRepeatsAndUpGiveOneEventEachAndTheKeyState) {
     SlEvent e;
     ASSERT_EQ(SlGetEvent(&e), 0);
     EXPECT_EQ(e.type, SL_KEYDOWN);
-    EXPECT_EQ(e.a, 30);
-    EXPECT_EQ(SlKeyState(30), 1) << "the key table follows what has been read";
+    EXPECT_EQ(e.a, DIK_A);
+    EXPECT_EQ(SlKeyState(DIK_A), 1) << "the key table follows what has been read";
     EXPECT_EQ(SlGetEvent(&e), -1) << "key repeats must not post: DirectInput's buffer has none";
     Key(SDL_SCANCODE_A, false);
-    EXPECT_EQ(DrainTypes(), (Events{{SL_KEYUP, 30}}));
-    EXPECT_EQ(SlKeyState(30), 0);
+    EXPECT_EQ(DrainTypes(), (Events{{SL_KEYUP, DIK_A}}));
+    EXPECT_EQ(SlKeyState(DIK_A), 0);
 }
 
 TEST_F(SlKeyboard, ReadsEightAtATimeAndLosesNothing) {
@@ -53,7 +54,7 @@ TEST_F(SlKeyboard, TwoHundredChangesBeforeAReadAllArriveInOrder) {
     ASSERT_EQ(got.size(), 200u);
     for (size_t i = 0; i < got.size(); ++i)
         ASSERT_EQ(got[i].first, i % 2 ? SL_KEYUP : SL_KEYDOWN) << "at " << i;
-    EXPECT_EQ(SlKeyState(30), 0);
+    EXPECT_EQ(SlKeyState(DIK_A), 0);
 }
 
 TEST_F(SlKeyboard, AKeyEventKeepsTheModifiersHeldWhenItChangedNotWhenItIsRead) {
@@ -78,7 +79,7 @@ TEST_F(SlKeyboard, AKeyEventKeepsTheModifiersHeldWhenItChangedNotWhenItIsRead) {
     got = Drain();
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].b, SL_MOD_RCTRL);
-    EXPECT_EQ(SlKeyState(157), 0);
+    EXPECT_EQ(SlKeyState(DIK_RCONTROL), 0);
 
     // What SDL says was held counts too: Shift pressed before the keyboard was acquired.
     SDL_Event e = Event(SDL_KEYDOWN);
@@ -132,8 +133,11 @@ TEST_F(SlKeyboard, KeysWithoutACodeAreNotPosted) {
 TEST_F(SlKeyboard, NavigationKeysPostMenuEvents) {
     struct {
         int key, down;
-    } const nav[] = {{1, 50},   {28, 48}, {72, 40},  {200, 40}, {80, 42},
-                     {208, 42}, {75, 44}, {203, 44}, {77, 46},  {205, 46}};
+    } const nav[] = {{DIK_ESCAPE, SL_MENUBACK},   {DIK_RETURN, SL_MENUSELECT},
+                     {DIK_NUMPAD8, SL_MENUUP},    {DIK_UP, SL_MENUUP},
+                     {DIK_NUMPAD2, SL_MENUDOWN},  {DIK_DOWN, SL_MENUDOWN},
+                     {DIK_NUMPAD4, SL_MENULEFT},  {DIK_LEFT, SL_MENULEFT},
+                     {DIK_NUMPAD6, SL_MENURIGHT}, {DIK_RIGHT, SL_MENURIGHT}};
     for (const auto& n : nav) {
         for (int type : {SL_KEYDOWN, SL_KEYUP}) {
             SlEventQueueClear();
@@ -147,8 +151,9 @@ TEST_F(SlKeyboard, NavigationKeysPostMenuEvents) {
         }
     }
     SlEventQueueClear();
-    SlEvent other[] = {{SL_KEYDOWN, 156, 0, 0},  {SL_KEYDOWN, 30, 0, 0}, {SL_KEYDOWN, 0, 0, 0},
-                       {SL_KEYDOWN, 1000, 0, 0}, {SL_CHAR, 28, 0, 0},    {SL_MOUSE0DOWN, 1, 0, 0}};
+    SlEvent other[] = {{SL_KEYDOWN, 156, 0, 0},     {SL_KEYDOWN, DIK_A, 0, 0},
+                       {SL_KEYDOWN, 0, 0, 0},       {SL_KEYDOWN, 1000, 0, 0},
+                       {SL_CHAR, DIK_RETURN, 0, 0}, {SL_MOUSE0DOWN, 1, 0, 0}};
     for (const SlEvent& e : other)
         EXPECT_EQ(SlKeyToMenuEvent(&e), 0) << "type " << e.type << " key " << e.a;
     EXPECT_EQ(SlKeyToMenuEvent(nullptr), 0);
@@ -163,9 +168,10 @@ TEST_F(SlKeyboard, UnacquiringLetsEveryKeyGoAndTheNextReadAcquiresAgain) {
 
     Key(SDL_SCANCODE_LCTRL, true);
     Drain();
-    ASSERT_EQ(SlKeyState(29), 1);
+    ASSERT_EQ(SlKeyState(DIK_LCONTROL), 1);
     EXPECT_EQ(SlKbdAcquire(0), 0);
-    EXPECT_EQ(SlKeyState(29), 0) << "a key-up lost while unacquired must not leave the key down";
+    EXPECT_EQ(SlKeyState(DIK_LCONTROL), 0)
+        << "a key-up lost while unacquired must not leave the key down";
     Key(SDL_SCANCODE_B, true); // not read: the keyboard is not acquired
     EXPECT_TRUE(Drain().empty());
     EXPECT_EQ(ReadTextFile(dir / "log.txt"), "SlDiKbdAddEvents(): not acquired!\n");
@@ -174,7 +180,7 @@ TEST_F(SlKeyboard, UnacquiringLetsEveryKeyGoAndTheNextReadAcquiresAgain) {
 
     EXPECT_EQ(SlKbdAcquire(0), 0);
     EXPECT_EQ(SlKbdAcquire(1), 0);
-    EXPECT_EQ(SlKeyState(29), 0);
+    EXPECT_EQ(SlKeyState(DIK_LCONTROL), 0);
     DbgSetOutputMask(0);
     DbgSetLevelMask(0);
 }

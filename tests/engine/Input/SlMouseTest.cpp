@@ -31,11 +31,14 @@ TEST_F(SlMouse, EachButtonPostsItsDownAndUpOncePerChange) {
     for (uint8_t b : buttons)
         MouseButton(b, true);
     MouseButton(SDL_BUTTON_X2, true); // DirectInput's mouse has four buttons
-    EXPECT_EQ(DrainTypes(), (Events{{7, 0}, {10, 0}, {13, 0}, {16, 0}}));
+    EXPECT_EQ(
+        DrainTypes(),
+        (Events{{SL_MOUSE0DOWN, 0}, {SL_MOUSE1DOWN, 0}, {SL_MOUSE2DOWN, 0}, {SL_MOUSE3DOWN, 0}}));
     MouseButton(SDL_BUTTON_LEFT, true); // no change
     for (uint8_t b : buttons)
         MouseButton(b, false);
-    EXPECT_EQ(DrainTypes(), (Events{{6, 0}, {9, 0}, {12, 0}, {15, 0}}));
+    EXPECT_EQ(DrainTypes(),
+              (Events{{SL_MOUSE0UP, 0}, {SL_MOUSE1UP, 0}, {SL_MOUSE2UP, 0}, {SL_MOUSE3UP, 0}}));
     EXPECT_TRUE(Drain().empty());
 }
 
@@ -44,7 +47,7 @@ TEST_F(SlMouse, AClickBetweenTwoReadsIsNotLost) {
     // would never see it.
     MouseButton(SDL_BUTTON_LEFT, true);
     MouseButton(SDL_BUTTON_LEFT, false);
-    EXPECT_EQ(DrainTypes(), (Events{{7, 0}, {6, 0}}));
+    EXPECT_EQ(DrainTypes(), (Events{{SL_MOUSE0DOWN, 0}, {SL_MOUSE0UP, 0}}));
 }
 
 TEST_F(SlMouse, UnacquiringLetsTheButtonsGo) {
@@ -56,8 +59,9 @@ TEST_F(SlMouse, UnacquiringLetsTheButtonsGo) {
     MouseButton(SDL_BUTTON_LEFT, false);
     // Nothing is read while unacquired; the held button is posted released at the unacquire,
     // so whoever took its press hears it end.
-    EXPECT_EQ(DrainTypes(), (Events{{6, 0}}));
+    EXPECT_EQ(DrainTypes(), (Events{{SL_MOUSE0UP, 0}}));
     EXPECT_EQ(SlMouseAcquire(1), 0);
     MouseButton(SDL_BUTTON_LEFT, true);
-    EXPECT_EQ(DrainTypes(), (Events{{7, 0}})) << "the button was let go when unacquired";
+    EXPECT_EQ(DrainTypes(), (Events{{SL_MOUSE0DOWN, 0}}))
+        << "the button was let go when unacquired";
 }

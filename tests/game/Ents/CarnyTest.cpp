@@ -71,7 +71,7 @@ TEST(Carny, WithNothingToDoSevenEightOrNineSleepsEightSecondsAndTheRestPatrol) {
             EXPECT_EQ(c->task, CARNY_SLEEP) << "r = " << r;
             EXPECT_FLOAT_EQ(c->taskTimer, 8.0f);
             EXPECT_TRUE(c->anim == CARNY_ANIM_NAP || c->anim == CARNY_ANIM_SLEEPY);
-            EXPECT_EQ(c->icon.cell, 29);
+            EXPECT_EQ(c->icon.cell, CARNY_ICON_SLEEP);
             EXPECT_EQ(Status(c), u"Sleeping on the job.");
             for (int i = 0; i < 32; ++i)
                 c->Update(kDt);
@@ -83,7 +83,7 @@ TEST(Carny, WithNothingToDoSevenEightOrNineSleepsEightSecondsAndTheRestPatrol) {
             EXPECT_EQ(c->nextTask, CARNY_IDLE);
             EXPECT_FLOAT_EQ(c->speed, 2.0f);
             EXPECT_EQ(c->anim, CARNY_ANIM_WALK);
-            EXPECT_EQ(c->icon.cell, 30);
+            EXPECT_EQ(c->icon.cell, CARNY_ICON_WALK);
             EXPECT_EQ(Status(c), u"Patrolling.");
             ASSERT_GT(c->route->count, 0);
             const VECTOR3 end = c->route->points[c->route->count - 1];
@@ -161,7 +161,7 @@ TEST(Carny, RepairsABinAtTheRepairRateReopensItAndIdles) {
     EXPECT_NEAR(c->pos.x, entry.x, 1.5f);
     EXPECT_NEAR(c->pos.z, entry.z, 1.5f);
     EXPECT_TRUE(c->anim == CARNY_ANIM_POUND || c->anim == CARNY_ANIM_WRENCH);
-    EXPECT_EQ(c->icon.cell, 28);
+    EXPECT_EQ(c->icon.cell, CARNY_ICON_REPAIR);
     EXPECT_EQ(Status(c), u"Repairing the " + std::u16string(bin->info->name) + u".");
     const float rate = cw.w.game->gameVals.carnyRepairRate;
     const float wear = bin->repair;

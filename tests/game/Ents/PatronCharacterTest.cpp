@@ -284,7 +284,7 @@ TEST_F(PatronDraw, OutOfTheViewNothingIsSkinnedButTheClipKeepsTime) {
     TestClock clock;
     AppTimer(APPTIMER_START);
     AppTimer(APPTIMER_RESET);
-    AppTimerHold(0);
+    AppTimerHold(APPTIMER_HOLD_CLEAR);
     // A fresh character on the test clock, walking, and a patron that does nothing else.
     RubeCharacterFree(patron->character);
     patron->character = RubeCharacterCreate(patron->kind, patron->skin);
@@ -313,7 +313,7 @@ TEST_F(PatronDraw, OutOfTheViewNothingIsSkinnedButTheClipKeepsTime) {
     Log().Clear();
     patron->Draw();
     EXPECT_EQ(D3dRecordingLog().Count("DrawIndexedPrimitive"), parts) << "back in the view";
-    AppTimerHold(0);
+    AppTimerHold(APPTIMER_HOLD_CLEAR);
 }
 
 TEST_F(PatronDraw, TheEditorsPassShowsTheBoxesButNotASecondCharacterOrIconTick) {

@@ -33,7 +33,7 @@ class PatronMemory : public KernelTest {
         clock = std::make_unique<TestClock>();
         AppTimer(APPTIMER_START);
         AppTimer(APPTIMER_RESET);
-        AppTimerHold(0);
+        AppTimerHold(APPTIMER_HOLD_CLEAR);
     }
     void TearDown() override {
         FreePatronWorld(world);

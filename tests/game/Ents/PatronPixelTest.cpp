@@ -66,7 +66,7 @@ class PatronPixels : public PixelTest {
         clock = std::make_unique<TestClock>();
         AppTimer(APPTIMER_START);
         AppTimer(APPTIMER_RESET);
-        AppTimerHold(0);
+        AppTimerHold(APPTIMER_HOLD_CLEAR);
         world = std::make_unique<PatronWorld>(7);
         ASSERT_NE(RubeCharacterModel(0), nullptr) << "the class loads its characters";
         EntCreateClass(EcCarnyProc, 0, 0);
@@ -86,14 +86,14 @@ class PatronPixels : public PixelTest {
         view->clear = 1;
         view->SetColor3("color", 0, 0, 0);
         light = I3dLightAlloc();
-        I3dLightSetType(light, 3);
+        I3dLightSetType(light, I3D_LIGHT_DIRECTIONAL);
         D3dSetAmbient(0.2f, 0.2f, 0.2f);
     }
     void TearDown() override {
         EntDestroyTree(view);
         EntDestroyTree(camera);
         FreePatronWorld(world);
-        AppTimerHold(0);
+        AppTimerHold(APPTIMER_HOLD_CLEAR);
         clock.reset();
         PixelTest::TearDown();
         I3dTexTableFree();
@@ -133,9 +133,9 @@ class PatronPixels : public PixelTest {
         g_patronDrawDistance = distance + reach + 10.0f;
         // Need and task icons are not the characters: they stay off in these frames.
         for (int i = 0; i < RubeLiveCount(); ++i)
-            RubeLiveAt(i)->icon.cell = -1;
+            RubeLiveAt(i)->icon.cell = INFOICON_OFF;
         for (Carny* c : Carnies())
-            c->icon.cell = -1;
+            c->icon.cell = INFOICON_OFF;
         D3dEndScene();
         ASSERT_EQ(D3dBeginScene(), 0);
         EntTreeDrawPre(view);

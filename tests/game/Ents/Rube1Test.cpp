@@ -254,7 +254,7 @@ TEST(Rube1, AFullTrashNeedDropsLitterUnderFirstAndTheIconFollowsTheNeed) {
     p->iconTimer = 0.01f;
     p->state = RUBE_WANDER;
     p->WalkStep(0.02f);
-    EXPECT_EQ(p->icon.cell, 12);
+    EXPECT_EQ(p->icon.cell, RUBE_ICON_GAME);
     EXPECT_FLOAT_EQ(p->icon.duration, 4.0f);
     EXPECT_GT(p->iconTimer, 0.0f);
     p->state = RUBE_LEAVE;

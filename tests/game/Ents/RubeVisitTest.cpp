@@ -282,7 +282,7 @@ TEST(RubeVisit, ArrivalAtAClosedBrokenOrPricyAttractionOrAFullLine) {
     RubeVisitArrive(p);
     EXPECT_EQ(p->state, RUBE_THINK);
     EXPECT_FLOAT_EQ(p->happiness, -0.375f);
-    EXPECT_EQ(p->icon.cell, 8);
+    EXPECT_EQ(p->icon.cell, RUBE_ICON_TURNED_AWAY);
     EXPECT_FLOAT_EQ(p->icon.timeLeft, 4.0f);
     EXPECT_EQ(p->target.Get(), nullptr);
 }
@@ -508,7 +508,7 @@ TEST(RubeVisit, TheEndOfTheRideSatisfiesFillsBinsAndRates) {
     ride->broken = true;
     p->PatronRideOver(ride);
     EXPECT_FLOAT_EQ(p->happiness, -0.3f);
-    EXPECT_EQ(p->icon.cell, 8);
+    EXPECT_EQ(p->icon.cell, RUBE_ICON_TURNED_AWAY);
     EXPECT_FLOAT_EQ(p->needs.level[RUBE_RIDE], 0.9f) << "an aborted ride satisfies nothing";
     EXPECT_EQ(p->state, RUBE_THINK);
     EXPECT_EQ(p->animMode, 0);
@@ -518,8 +518,8 @@ TEST(RubeVisit, TheEndOfTheRideSatisfiesFillsBinsAndRates) {
     p->needs.level[RUBE_RIDE] = 0.9f;
     p->PatronRideOver(ride);
     EXPECT_NEAR(p->needs.level[RUBE_RIDE], 0.3f, 1e-5f);
-    EXPECT_GE(p->icon.cell, 18);
-    EXPECT_LE(p->icon.cell, 22);
+    EXPECT_GE(p->icon.cell, RUBE_ICON_RATED_GREAT);
+    EXPECT_LE(p->icon.cell, RUBE_ICON_RATED_AWFUL);
     EXPECT_EQ(p->state, RUBE_THINK);
     EXPECT_EQ(p->target.Get(), nullptr);
 
@@ -560,12 +560,12 @@ TEST(RubeVisit, TheEndOfTheRideSatisfiesFillsBinsAndRates) {
     info.needs[NEED_EAT] = info.needs[NEED_DRINK] = 0.0f;
     EXPECT_FLOAT_EQ(RubeVisitScore(&info, 0), 1.0f) << "free and worthless: no 0 / 0";
     EXPECT_FLOAT_EQ(RubeVisitScore(&info, 2), 0.0f);
-    EXPECT_EQ(RubeVisitRatingIcon(0.81f), 18);
-    EXPECT_EQ(RubeVisitRatingIcon(0.8f), 19);
-    EXPECT_EQ(RubeVisitRatingIcon(0.6f), 20);
-    EXPECT_EQ(RubeVisitRatingIcon(0.4f), 21);
-    EXPECT_EQ(RubeVisitRatingIcon(0.2f), 22);
-    EXPECT_EQ(RubeVisitRatingIcon(0.0f), 22);
+    EXPECT_EQ(RubeVisitRatingIcon(0.81f), RUBE_ICON_RATED_GREAT);
+    EXPECT_EQ(RubeVisitRatingIcon(0.8f), RUBE_ICON_RATED_GOOD);
+    EXPECT_EQ(RubeVisitRatingIcon(0.6f), RUBE_ICON_RATED_FAIR);
+    EXPECT_EQ(RubeVisitRatingIcon(0.4f), RUBE_ICON_RATED_POOR);
+    EXPECT_EQ(RubeVisitRatingIcon(0.2f), RUBE_ICON_RATED_AWFUL);
+    EXPECT_EQ(RubeVisitRatingIcon(0.0f), RUBE_ICON_RATED_AWFUL);
 
     // The happiness follows r: free rides rate near 1, worthless ones near 0.
     v.hapAttrFact = 1.0f;

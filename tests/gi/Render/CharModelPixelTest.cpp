@@ -44,7 +44,7 @@ class CharPixels : public PixelTest {
         ASSERT_NE(walker->mesh, nullptr);
         CharModelInstPlayAnim(walker, "AdultWalk");
         light = I3dLightAlloc();
-        I3dLightSetType(light, 3);
+        I3dLightSetType(light, I3D_LIGHT_DIRECTIONAL);
         I3dLightSetDirection(light, -1, 0, 0); // from the camera
         D3dSetAmbient(0.2f, 0.2f, 0.2f);
     }

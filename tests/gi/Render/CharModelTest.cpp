@@ -282,11 +282,11 @@ TEST_F(CharModels, PlayingAClipPosesOnTheApplicationClock) {
 
     // Held: nothing moves.
     const giQuat held = a->mesh->boneRot[kThighL];
-    AppTimerHold(1);
+    AppTimerHold(APPTIMER_HOLD_SET);
     clock.Advance(0.2);
     CharModelInstAnimate(a);
     EXPECT_TRUE(SameTurn(a->mesh->boneRot[kThighL], held, 0));
-    AppTimerHold(0);
+    AppTimerHold(APPTIMER_HOLD_CLEAR);
 
     // An unknown clip sends the group to weight 0 at once; the layer's last evaluation holds
     // and the emptied group leaves the character in its last pose.

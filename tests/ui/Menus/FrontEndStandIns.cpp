@@ -60,23 +60,15 @@ const char* const kStandIns[] = {"MenuSandbox",    "MenuCareer",      "MenuOptio
                                  "MenuGameRunning"};
 
 template <int N>
-intptr_t StandInProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
+ENTBASE* MakeStandIn() {
     const char* name = kStandIns[N];
-    switch (message) {
-        case ENT_CLASS_MSG_BUILD_DB:
-        case ENT_CLASS_MSG_RESET:
-        case ENT_CLASS_MSG_UNREGISTER: return 0;
-        case ENT_CLASS_MSG_CLASS_NAME:
-            std::snprintf(reinterpret_cast<char*>(b), 64, "%s", name);
-            return 0;
-        case ENT_CLASS_MSG_CREATE: {
-            ENTBASE* made = std::string(name) == "MenuGameRunning"
-                                ? static_cast<ENTBASE*>(new HudStandIn)
-                                : static_cast<ENTBASE*>(new StandInMenu(name));
-            return EntProcCreate(node, made, nullptr);
-        }
-        default: return EntProcForward(node, message, a, b, c);
-    }
+    return std::string(name) == "MenuGameRunning" ? static_cast<ENTBASE*>(new HudStandIn)
+                                                  : static_cast<ENTBASE*>(new StandInMenu(name));
+}
+
+template <int N>
+intptr_t StandInProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
+    return TestClassProc(kStandIns[N], MakeStandIn<N>, node, message, a, b, c);
 }
 
 const EntClassProc kProcs[] = {StandInProc<0>, StandInProc<1>, StandInProc<2>, StandInProc<3>,

@@ -46,7 +46,7 @@ TEST_F(HudTest, CreateBuildsTheTableAndStartsWithTheVenueIntro) {
     EXPECT_EQ(game->chargeCostsPending, 0) << "Start clears the day-running flag";
 
     EXPECT_STREQ(hud->GetName(), "MenuGameRunning");
-    EXPECT_EQ(g_cursorFrameIndex, 1);
+    EXPECT_EQ(g_cursorFrameIndex, CURSOR_FRAME_POINTER);
     EXPECT_EQ(hud->shownCash, 777700) << "the cash roll starts on the cash";
     EXPECT_EQ(hud->moodCell, 20);
     EXPECT_EQ(hud->chosenIndex, -1);

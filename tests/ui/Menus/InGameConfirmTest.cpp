@@ -42,7 +42,7 @@ TEST_F(PlayPanelTest, LeavingThePlayEndsTheDayClearsEverythingAndOpensTheMainMen
     // Inactive, it lets the walk go on to the menus after it.
     question->ClearActive();
     const SlEvent click = {CTL3_EVENT, MENU_QUESTION_OK, CTL3_CLICK, 0};
-    EXPECT_EQ(question->OnMessage(&click), 2);
+    EXPECT_EQ(question->OnMessage(&click), ENT_RESULT_SKIP_CHILDREN);
     EXPECT_EQ(game->dayOver, 0);
     question->SetActive();
 

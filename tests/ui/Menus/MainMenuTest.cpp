@@ -96,7 +96,7 @@ TEST_F(MainMenuTest, AChoiceThatCannotBeMadeLeavesTheMenuAndTheMode) {
 
 TEST_F(MainMenuTest, EscapeAsksToQuitCancelReturnsAndOkQuits) {
     StartWith("MenuMain");
-    g_cursorFrameIndex = -1;
+    g_cursorFrameIndex = CURSOR_FRAME_HIDDEN;
     Press(SDL_SCANCODE_ESCAPE);
     ASSERT_EQ(Name(), "ConfirmExit") << "Escape did not press and release Quit";
     EXPECT_EQ(FocusId(), 1) << "the question starts on Cancel";
@@ -104,7 +104,7 @@ TEST_F(MainMenuTest, EscapeAsksToQuitCancelReturnsAndOkQuits) {
     Press(SDL_SCANCODE_RETURN);
     ASSERT_EQ(Name(), "MainMenu");
     EXPECT_EQ(FocusId(), 0);
-    EXPECT_EQ(g_cursorFrameIndex, 1) << "the main menu shows the cursor";
+    EXPECT_EQ(g_cursorFrameIndex, CURSOR_FRAME_POINTER) << "the main menu shows the cursor";
     EXPECT_EQ(Music()->volume, Game()->prefs.volMusic) << "the music volume was not set again";
 
     // Escape on the question is Cancel.

@@ -51,7 +51,7 @@ TEST_F(MenuCareerTest, TheCareerMenuOpensLoadingAndGoesBack) {
     Menu3Base* career = Open("MenuCareer");
     ASSERT_TRUE(career);
     EXPECT_STREQ(career->GetName(), "MenuCareer");
-    EXPECT_EQ(g_cursorFrameIndex, 1) << "the career menu shows the pointer";
+    EXPECT_EQ(g_cursorFrameIndex, CURSOR_FRAME_POINTER) << "the career menu shows the pointer";
     // The choices are a ring: Up from New Career is Back, Down twice from there is Load.
     Tap(SDL_SCANCODE_UP);
     Tap(SDL_SCANCODE_DOWN);

@@ -109,7 +109,7 @@ TEST_F(ReportBaseTest, AnEmptyReportDrawsNothingAndIgnoresScrolling) {
     ClickId(report, REPORT_DOWN);
     for (int i = 0; i < 3000; ++i) {
         Send(report, CTL3_EVENT, REPORT_UP + i % 4, CTL3_CLICK);
-        Send(report, 7, 0, 0);
+        Send(report, SL_MOUSE0DOWN, 0, 0);
     }
     for (int i = 0; i < 1000; ++i) {
         SDL_Event wheel{};

@@ -66,7 +66,7 @@ TEST_F(MenuYesNoTest, AnInactiveBoxLetsTheWalkGoOnAndACallerGoneIsNotWritten) {
     ASSERT_TRUE(box);
     box->ClearActive();
     SlEvent click = {CTL3_EVENT, 0, CTL3_CLICK, 0};
-    EXPECT_EQ(box->OnMessage(&click), 2);
+    EXPECT_EQ(box->OnMessage(&click), ENT_RESULT_SKIP_CHILDREN);
     box->SetActive();
     EntDestroyTree(caller);
     Step();
@@ -96,7 +96,7 @@ TEST_F(MenuYesNoTest, ThePlainKitQuadStandsBehindTheBoxAndTheTitleIsKitText) {
     ASSERT_TRUE(box->titleText);
     EXPECT_EQ(box->titleText->font, FontFind("Georgia_14"));
     EXPECT_EQ(box->titleText->horizAlign, 1) << "the title is centred on its x";
-    g_cursorFrameIndex = -1;
+    g_cursorFrameIndex = CURSOR_FRAME_HIDDEN;
     Step();
     const uint32_t frontEnd = PixelAt(ReadPixels(), 60, 700);
     EXPECT_TRUE(Near(frontEnd, 0xFFFFFF, 8)) << std::hex << frontEnd;
@@ -107,7 +107,7 @@ TEST_F(MenuYesNoTest, ThePlainKitQuadStandsBehindTheBoxAndTheTitleIsKitText) {
     ASSERT_TRUE(hud);
     ASSERT_TRUE(MenuYesNoOpen(app.GetMenus(), u"T", u"a", u"b", u"c", nullptr, hud));
     hud->ClearActive();
-    g_cursorFrameIndex = -1;
+    g_cursorFrameIndex = CURSOR_FRAME_HIDDEN;
     Step();
     const uint32_t overHud = PixelAt(ReadPixels(), 60, 700);
     EXPECT_TRUE(Near(overHud, 0xFFFFFF, 8)) << std::hex << overHud << ": the same quad over play";

@@ -9,7 +9,6 @@
 #include "ui/TextButton.h"
 #include "world/EntMusic.h"
 
-#include <cstdio>
 #include <string>
 
 int g_optionsMainMade = 0;
@@ -18,18 +17,6 @@ int g_optionsPauseMade = 0;
 namespace {
 bool IsClick(const SlEvent* e) {
     return e && e->type == CTL3_EVENT && e->b == CTL3_CLICK;
-}
-
-template <class T>
-intptr_t Proc(const char* name, EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    switch (message) {
-        case 0:
-        case 1:
-        case 2: return 0;
-        case 4: std::snprintf(reinterpret_cast<char*>(b), 64, "%s", name); return 0;
-        case 6: return EntProcCreate(node, new T, nullptr);
-        default: return EntProcForward(node, message, a, b, c);
-    }
 }
 } // namespace
 
@@ -98,8 +85,8 @@ int OptionsPauseDouble::OnMessage(const SlEvent* e) {
 }
 
 intptr_t OptionsMainDoubleProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    return Proc<OptionsMainDouble>("MenuMain", node, message, a, b, c);
+    return TestClassProc("MenuMain", TestClassNew<OptionsMainDouble>, node, message, a, b, c);
 }
 intptr_t OptionsPauseDoubleProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    return Proc<OptionsPauseDouble>("MenuInGame", node, message, a, b, c);
+    return TestClassProc("MenuInGame", TestClassNew<OptionsPauseDouble>, node, message, a, b, c);
 }

@@ -31,7 +31,7 @@ TEST_F(OptionsTest, FromTheMainMenuTheBackgroundAndLogoAreDrawnBehindThePanel) {
     StartOptions();
     MenuOptionsPage* page = OpenFromMain();
     ASSERT_TRUE(page);
-    g_cursorFrameIndex = -1;
+    g_cursorFrameIndex = CURSOR_FRAME_HIDDEN;
     Step();
     const std::vector<uint32_t> px = ReadPixels();
     EXPECT_EQ(Rgb(PixelAt(px, kOutsideX, kOutsideY)), Rgb(kArtBackdropFill))
@@ -54,7 +54,7 @@ TEST_F(OptionsTest, FromThePauseMenuTheGameStaysVisibleAroundThePanel) {
     frame->colour = kGameFrame;
     MenuOptionsPage* page = OpenFromPause();
     ASSERT_TRUE(page);
-    g_cursorFrameIndex = -1;
+    g_cursorFrameIndex = CURSOR_FRAME_HIDDEN;
     Step();
     std::vector<uint32_t> px = ReadPixels();
     EXPECT_EQ(Rgb(PixelAt(px, kOutsideX, kOutsideY)), kGameFrame)
@@ -67,7 +67,7 @@ TEST_F(OptionsTest, FromThePauseMenuTheGameStaysVisibleAroundThePanel) {
     ASSERT_TRUE(Find<MenuOptionsAudio>());
     ClickCtl(Find<MenuOptionsAudio>()->FindCtl(OPTIONS_AUDIO_TAB_VIDEO));
     ASSERT_TRUE(Find<MenuOptionsVideo>());
-    g_cursorFrameIndex = -1;
+    g_cursorFrameIndex = CURSOR_FRAME_HIDDEN;
     Step();
     px = ReadPixels();
     EXPECT_EQ(Rgb(PixelAt(px, kOutsideX, kOutsideY)), kGameFrame);
@@ -102,7 +102,7 @@ TEST_F(OptionsTest, WithoutItsImagesThePageIsDrawnPlainAndStillWorks) {
     StartOptions();
     MenuOptionsPage* page = OpenFromPause();
     ASSERT_TRUE(page);
-    g_cursorFrameIndex = -1;
+    g_cursorFrameIndex = CURSOR_FRAME_HIDDEN;
     Step();
     const std::vector<uint32_t> px = ReadPixels();
     EXPECT_EQ(Rgb(PixelAt(px, kPanelX, kPanelY)), 0xFFFFFFFFu) << "the panel is a plain quad";

@@ -12,14 +12,14 @@
 
 TEST_F(VenueMenuTest, TheSandboxMenuOpensTheSelectorTheSavesOrTheMainMenu) {
     StartVenues(MTGAME_SANDBOX);
-    g_cursorFrameIndex = -1;
+    g_cursorFrameIndex = CURSOR_FRAME_HIDDEN;
     auto* music = dynamic_cast<EntMusic*>(EntTreeFindName(app.GetRoot(), "Music"));
     ASSERT_TRUE(music) << "the root tree has no music entity";
     ASSERT_TRUE(MenuSandboxOpen(app.GetMenus()));
     Frames();
     Menu3Base* sandbox = Find("MenuSandbox");
     ASSERT_TRUE(sandbox);
-    EXPECT_EQ(g_cursorFrameIndex, 1) << "the sandbox menu shows the pointer";
+    EXPECT_EQ(g_cursorFrameIndex, CURSOR_FRAME_POINTER) << "the sandbox menu shows the pointer";
     EXPECT_EQ(music->playing, "Music\\MenuLoop.ogg") << "the menu music is not playing";
     EXPECT_TRUE(VenueHasLabel(sandbox, u"SANDBOX"));
     EXPECT_EQ(VenueLabel(sandbox->FindCtl(SANDBOX_NEW)), u"New");

@@ -3,6 +3,7 @@
 #include "tests/ui/Menus/FrontEndStandIns.h"
 
 #include "engine/Input/SlInput.h"
+#include "engine/Input/SlScanCodes.h"
 #include "ui/Menus/MenuChainSplash.h"
 #include "ui/StaticGraphic.h"
 #include "world/CursorFrame.h"
@@ -77,10 +78,10 @@ TEST_F(SplashChainTest, EachSplashLastsItsTimeAndFadesLinearlyThenTheMainMenuOpe
 
 TEST_F(SplashChainTest, ASplashShowsBlackAndItsPictureWithoutACursor) {
     StartWith("MenuPublisher");
-    g_cursorFrameIndex = 1; // the harness hides it for its own menu
+    g_cursorFrameIndex = CURSOR_FRAME_POINTER; // the harness hides it for its own menu
     Press(SDL_SCANCODE_SPACE);
     ASSERT_EQ(ScreenClass(), "MenuTolvane");
-    EXPECT_EQ(g_cursorFrameIndex, -1) << "a splash hides the cursor";
+    EXPECT_EQ(g_cursorFrameIndex, CURSOR_FRAME_HIDDEN) << "a splash hides the cursor";
     ENTBASE* s = Screen();
     auto* black = dynamic_cast<StaticGraphic*>(EntTreeFindName(s, "Black"));
     auto* picture = dynamic_cast<StaticGraphic*>(EntTreeFindName(s, "Background"));
@@ -149,7 +150,7 @@ TEST_F(SplashChainTest, APadsStartButtonSkipsAndAFullQueueKeepsTheLatestPress) {
     // 40 events in one frame: the oldest are dropped, the press at the end is kept.
     for (int i = 0; i < 39; ++i)
         SlPostEvent(SL_MOUSEWHEEL, 120, 0);
-    SlPostEvent(SL_KEYDOWN, 57, 0);
+    SlPostEvent(SL_KEYDOWN, DIK_SPACE, 0);
     StepSixtieth();
     EXPECT_EQ(ScreenClass(), "MenuEsrb");
 }

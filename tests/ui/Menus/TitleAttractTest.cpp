@@ -34,7 +34,7 @@ class TitleAttractTest : public FrontEndTest {
 
 TEST_F(TitleAttractTest, WithItsDefaultsTheTitleOpensTheMainMenuAfterFourSeconds) {
     StartWith("MenuSplash");
-    g_cursorFrameIndex = -1;
+    g_cursorFrameIndex = CURSOR_FRAME_HIDDEN;
     Menu3Base* title = Screen();
     ASSERT_TRUE(title);
     EXPECT_EQ(Name(), "SplashScreen");
@@ -60,7 +60,7 @@ TEST_F(TitleAttractTest, AWaitingTitleGoesToTheAttractScreenWhichCountsDownAndRe
     StepSixtieth(15 * 60 + 5);
     ASSERT_EQ(Name(), "Attractor") << "45 s after the title's activation";
     EXPECT_EQ(CountdownText(), "Attractor Timeout 45");
-    EXPECT_EQ(g_cursorFrameIndex, -1);
+    EXPECT_EQ(g_cursorFrameIndex, CURSOR_FRAME_HIDDEN);
     StepSixtieth(44 * 60 + 40);
     EXPECT_EQ(CountdownText(), "Attractor Timeout  0");
     StepSixtieth(30);

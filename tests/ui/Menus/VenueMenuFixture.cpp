@@ -104,7 +104,7 @@ void VenueMenuTest::StartVenues(int32_t mode) {
     // The harness's own menu stays quiet behind the screens.
     EntDestroyTree(menu);
     menu = nullptr;
-    g_cursorFrameIndex = 1;
+    g_cursorFrameIndex = CURSOR_FRAME_POINTER;
 }
 
 void VenueMenuTest::Frames(int n) {

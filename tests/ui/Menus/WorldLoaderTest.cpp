@@ -47,7 +47,7 @@ TEST_F(WorldLoaderTest, TheDefaultVenueLoadsOnTheThirdUpdateAndTheHudReplacesThe
     MtGame* game = Game();
     MenuWorldLoader* loader = Open(0);
     ASSERT_TRUE(loader);
-    EXPECT_EQ(g_cursorFrameIndex, -1) << "no cursor while loading";
+    EXPECT_EQ(g_cursorFrameIndex, CURSOR_FRAME_HIDDEN) << "no cursor while loading";
     EXPECT_TRUE(VenueHasLabel(loader, u"Loading..."));
     EXPECT_TRUE(VenueHasLabel(loader, u"Cedar County Fairgrounds - Sandbox Mode"));
     game->cash = 5;
@@ -183,7 +183,7 @@ TEST_P(WorldLoaderFaultTest, TheErrorScreenLeadsBackToTheSelector) {
     }
     EXPECT_TRUE(VenueHasLabel(loader, u"Loading failed"));
     ASSERT_TRUE(loader->textBox);
-    EXPECT_EQ(g_cursorFrameIndex, 1);
+    EXPECT_EQ(g_cursorFrameIndex, CURSOR_FRAME_POINTER);
     Ctl3Base* back = loader->FindCtl(WORLD_LOADER_BACK);
     ASSERT_TRUE(back);
     EXPECT_TRUE(Ctl3IsFocused(back));
