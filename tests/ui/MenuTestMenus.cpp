@@ -28,7 +28,7 @@ int MenuTestA::Create(EntNode* n) {
 }
 
 int MenuTestA::OnMessage(const SlEvent* e) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (!IsClick(e) || e->a != kTestNextId) return 1;
     SetNextClass(g_menuTestNext.c_str());
     return SpawnChildClass() ? 0 : 1;
@@ -49,7 +49,7 @@ int MenuTestB::Create(EntNode* n) {
 }
 
 int MenuTestB::OnMessage(const SlEvent* e) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (e && (e->type == SL_MENUBACK || e->type == SL_MENUBACK + 1))
         return ForwardToCtl(e, kTestBackId) ? 0 : 1;
     if (!IsClick(e)) return 1;
@@ -86,7 +86,7 @@ void MenuTestC::SetOpenArgs(const MenuOpenArgs& args) {
 }
 
 int MenuTestC::OnMessage(const SlEvent* e) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (!IsClick(e) || e->a != kTestOkId) return 1;
     // This dialog is gone after EntDestroyTree: what the answer needs is read first.
     ENTBASE* back = EntIsLiveSerial(caller, callerSerial) ? caller : nullptr;

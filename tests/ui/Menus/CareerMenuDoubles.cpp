@@ -53,7 +53,7 @@ int CareerStandIn::DrawPre() {
 }
 
 int CareerStandIn::OnMessage(const SlEvent* event) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (event && event->type == SL_MENUBACK && std::string(m_class) == "MenuMidwaySelector" &&
         !returnClass.empty()) {
         SetNextClass(returnClass.c_str());

@@ -46,7 +46,7 @@ void StandInMenu::Close() {
 }
 
 int HudStandIn::OnMessage(const SlEvent* event) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (event && (event->type == SL_MENUBACK || event->type == SL_PADSTART)) {
         if (MenuInGameOpen(EntGetParent(this), this)) ClearActive();
         return 0;

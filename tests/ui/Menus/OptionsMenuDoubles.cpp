@@ -45,7 +45,7 @@ int OptionsMainDouble::Create(EntNode* n) {
 }
 
 int OptionsMainDouble::OnMessage(const SlEvent* e) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (!IsClick(e) || e->a != OPTIONS_MAIN_OPTIONS) return 1;
     // By class name, as the screens open one another: no caller, so the page is full-screen.
     MenuOpenArgs args;
@@ -74,7 +74,7 @@ int OptionsPauseDouble::Destroy() {
 }
 
 int OptionsPauseDouble::OnMessage(const SlEvent* e) {
-    if (!active) return 2;
+    if (!active) return ENT_RESULT_SKIP_CHILDREN;
     if (!IsClick(e) || e->a != OPTIONS_PAUSE_OPTIONS) return 1;
     MenuOpenArgs args;
     args.returnClass = "MenuInGame";
