@@ -1,8 +1,7 @@
 // Text buttons and check boxes: colours and press offset by state, layout by alignment, the
 // check prefixes, and the graphic check box's placement of box and label.
-#include "tests/harness/UiHarness.h"
+#include "tests/ui/TextFixture.h"
 
-#include "I3d/Font.h"
 #include "ui/Ctl3TextStyle.h"
 #include "ui/GraphicCheckBox.h"
 #include "ui/TextButton.h"
@@ -13,34 +12,19 @@
 #include <string>
 
 namespace {
-class TextButtonTest : public UiTest {
+class TextButtonTest : public TextFixture {
   protected:
     void SetUp() override {
-        UiTest::SetUp();
+        TextFixture::SetUp();
         StartUi();
         font = UiAcquireFont("Georgia_14");
         ASSERT_TRUE(font) << "the generated fonts are missing";
     }
-    void TearDown() override {
-        if (font) SharedObjRelease(font);
-        UiTest::TearDown();
-    }
-    template <class T>
-    T* MakeText(const char* cls, const char16_t* text, float x, float y) {
-        T* t = Make<T>(cls);
-        if (!t) return nullptr;
-        t->SetFont(font);
-        t->SetTextW(text);
-        t->SetPos2D(x, y);
-        t->Start();
-        return t;
-    }
-    Font* font = nullptr;
 };
 } // namespace
 
 TEST_F(TextButtonTest, ColoursAndPressOffsetFollowTheState) {
-    auto* t = MakeText<TextButton>("TextButton", u"Play", 100, 100);
+    auto* t = MakeTextControl<TextButton>("TextButton", u"Play", 100, 100);
     ASSERT_TRUE(t);
     const float h = font->cellHeight;
     const struct {
@@ -66,7 +50,7 @@ TEST_F(TextButtonTest, ColoursAndPressOffsetFollowTheState) {
 }
 
 TEST_F(TextButtonTest, TheRectangleFollowsTheAlignment) {
-    auto* t = MakeText<TextButton>("TextButton", u"Options", 400, 300);
+    auto* t = MakeTextControl<TextButton>("TextButton", u"Options", 400, 300);
     ASSERT_TRUE(t);
     FontSetScale(font, 1, 1);
     const float w = FontTextWidth(font, u"Options");
@@ -81,7 +65,7 @@ TEST_F(TextButtonTest, TheRectangleFollowsTheAlignment) {
         EXPECT_FLOAT_EQ(t->rect.top, 300);
         EXPECT_FLOAT_EQ(t->rect.bottom, 300 + h);
     }
-    auto* t2 = MakeText<TextButton2>("TextButton2", u"Options", 400, 300);
+    auto* t2 = MakeTextControl<TextButton2>("TextButton2", u"Options", 400, 300);
     for (int align = 0; align < 3; ++align) {
         t2->horizAlign = align;
         t2->VarsChanged();
@@ -91,7 +75,7 @@ TEST_F(TextButtonTest, TheRectangleFollowsTheAlignment) {
 }
 
 TEST_F(TextButtonTest, CheckBoxesPrefixTheirLabelWithoutOverrun) {
-    auto* box = MakeText<TextCheckBox>("TextCheckBox", u"Music", 100, 100);
+    auto* box = MakeTextControl<TextCheckBox>("TextCheckBox", u"Music", 100, 100);
     ASSERT_TRUE(box);
     EXPECT_EQ(std::u16string(box->DrawnText()), u"O Music");
     box->checked = 1;
@@ -115,7 +99,7 @@ TEST_F(TextButtonTest, WithoutAFontNothingIsDrawn) {
 }
 
 TEST_F(TextButtonTest, GraphicCheckBoxPlacesBoxAndLabel) {
-    auto* c = MakeText<GraphicCheckBox>("GraphicCheckBox", u"Sound", 200, 300);
+    auto* c = MakeTextControl<GraphicCheckBox>("GraphicCheckBox", u"Sound", 200, 300);
     ASSERT_TRUE(c);
     FontSetScale(font, 1, 1);
     const float label = FontTextWidth(font, u"Sound"), space = FontTextWidth(font, u" ");

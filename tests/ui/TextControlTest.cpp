@@ -1,9 +1,8 @@
 // The text controls on llvmpipe: a label read back against the same text drawn by the font, the
 // live text, the text box's cross-fade in fixed frame times and its backing.
-#include "tests/harness/UiHarness.h"
+#include "tests/ui/TextFixture.h"
 #include "tests/ui/UiPictures.h"
 
-#include "I3d/Font.h"
 #include "ui/StaticText.h"
 #include "ui/StaticTextBox.h"
 
@@ -12,17 +11,13 @@
 #include <vector>
 
 namespace {
-class TextControlTest : public UiTest {
+class TextControlTest : public TextFixture {
   protected:
     void SetUp() override {
-        UiTest::SetUp();
+        TextFixture::SetUp();
         StartUi();
         font = UiAcquireFont("Georgia_20");
         ASSERT_TRUE(font) << "the generated font is missing";
-    }
-    void TearDown() override {
-        if (font) SharedObjRelease(font);
-        UiTest::TearDown();
     }
     // The pixels that differ between what is shown now and what `reference` draws alone (with
     // every control hidden), and how many pixels the reference lit.
@@ -45,15 +40,8 @@ class TextControlTest : public UiTest {
         return {differ, lit};
     }
     StaticText* MakeText(const char16_t* text, float x, float y) {
-        auto* t = Make<StaticText>("StaticText");
-        if (!t) return nullptr;
-        t->SetFont(font);
-        t->SetTextW(text);
-        t->SetPos2D(x, y);
-        t->Start();
-        return t;
+        return MakeTextControl<StaticText>("StaticText", text, x, y);
     }
-    Font* font = nullptr;
 };
 } // namespace
 

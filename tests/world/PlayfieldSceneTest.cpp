@@ -34,12 +34,9 @@ class PlayfieldScene : public CamerasTest {
         D3dSetAmbient(1, 1, 1);
         RegisterWorldTestClasses();
         host.dataFolder = scratch.Path();
-        host.BuildRootTree();
+        host.StartScripts();
         root = host.root;
         world = host.world;
-        lua_State* L = ScriptMgrGet()->L;
-        LuaOpenEntityLib(L);
-        LuaOpenGameLib(L, &host);
         LuaPublishClassProc(EcViewportProc, "EcViewport");
         LuaPublishClassProc(EcPlayfield1Proc, "EcPlayfield1");
         LuaPublishClassProc(EcCameraFixedProc, "EcCameraFixed");
@@ -50,13 +47,6 @@ class PlayfieldScene : public CamerasTest {
         ScriptMgrDestroy();
         CamerasTest::TearDown();
         I3dTexTableFree();
-    }
-    std::string Exec(const std::string& code) {
-        lua_State* L = ScriptMgrGet()->L;
-        if (luaL_dostring(L, code.c_str()) == LUA_OK) return "";
-        std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-        lua_pop(L, 1);
-        return message;
     }
 
     TempDir scratch;
@@ -80,7 +70,7 @@ TEST_F(PlayfieldScene, AScriptedBoardDrawsThroughItsCameraAndThePathLinksUp) {
                                          "[P1]\nx=10\nnext=P2\nprev=P0\nspeed=5\ntransTime=0\n"
                                          "[P2]\nx=20\nnext=P3\nprev=P1\nfov=2\n"
                                          "[P3]\nx=30\nprev=P2\nfov=9\n");
-    ASSERT_EQ(Exec("for _, c in ipairs({EcViewport, EcPlayfield1, EcCameraFixed, "
+    ASSERT_EQ(WorldExec("for _, c in ipairs({EcViewport, EcPlayfield1, EcCameraFixed, "
                    "EcCameraWaypoint}) do Entity.CreateClass(c, nil, 0) end\n"
                    "Game.LoadEntitiesIni('Board.ini')\n"
                    "local world = Game.GetWorldEntity()\n"

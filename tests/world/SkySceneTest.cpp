@@ -75,10 +75,7 @@ class SkySceneTest : public KernelTest {
         RegisterWorldTestClasses();
         EntCreateClass(GroundProc, 0, 0);
         host.dataFolder = dir.Path();
-        host.BuildRootTree();
-        lua_State* L = ScriptMgrGet()->L;
-        LuaOpenEntityLib(L);
-        LuaOpenGameLib(L, &host);
+        host.StartScripts();
     }
     void TearDown() override {
         ScriptMgrDestroy();
@@ -86,13 +83,6 @@ class SkySceneTest : public KernelTest {
         EntSystemShutdown();
         IniClose();
         KernelTest::TearDown();
-    }
-    std::string Exec(const std::string& code) {
-        lua_State* L = ScriptMgrGet()->L;
-        if (luaL_dostring(L, code.c_str()) == LUA_OK) return "";
-        std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-        lua_pop(L, 1);
-        return message;
     }
     static int Channel(uint32_t c, int shift) { return int((c >> shift) & 0xFF); }
 
@@ -117,7 +107,7 @@ TEST_F(SkySceneTest, ScriptLoadedWorldShowsTheSkyGradientAndTheGroundFadingIntoF
                   "yOffset=80\n"
                   "[Eye]\n"
                   "type=0\nrange=1000\npos.x=0\npos.y=300\npos.z=0\n");
-    ASSERT_EQ(Exec("Game.LoadEntitiesIni('World.ini')\n"
+    ASSERT_EQ(WorldExec("Game.LoadEntitiesIni('World.ini')\n"
                    "local root = Game.GetRootEntity()\n"
                    "local eye = Entity.FindName(root, 'Eye')\n"
                    // The dome's centre (yOffset below its position) at the eye.

@@ -44,12 +44,9 @@ class StaticObjectScene : public StaticObjectTest {
         EntCreateClass(TestGroundProc, 0, 0);
         CrtSrand(5);
         host.dataFolder = m_files.Path();
-        host.BuildRootTree();
+        host.StartScripts();
         root = host.root;
         world = host.world;
-        lua_State* L = ScriptMgrGet()->L;
-        LuaOpenEntityLib(L);
-        LuaOpenGameLib(L, &host);
 
         Model(kTree);
         std::string ini = "[Entities]\nTerrain TestGround World\nClock DayClock World\n"
@@ -71,15 +68,8 @@ class StaticObjectScene : public StaticObjectTest {
         StaticObjectTest::TearDown();
         I3dTexTableFree();
     }
-    std::string Exec(const std::string& code) {
-        lua_State* L = ScriptMgrGet()->L;
-        if (luaL_dostring(L, code.c_str()) == LUA_OK) return "";
-        std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-        lua_pop(L, 1);
-        return message;
-    }
     void Load() {
-        ASSERT_EQ(Exec("Game.LoadEntitiesIni('World.ini')\n"
+        ASSERT_EQ(WorldExec("Game.LoadEntitiesIni('World.ini')\n"
                        "local world = Game.GetWorldEntity()\n"
                        "local v = Entity.FindName(Game.GetViewportEntity(), 'Main')\n"
                        "Entity.SetVoid(v, 'entDrawRoot', world)\n"
@@ -136,7 +126,7 @@ TEST_F(StaticObjectScene, DestroyingTheTimeOfDayByScriptBetweenFramesIsSafe) {
     auto* first = static_cast<StaticObject*>(EntTreeFindName(world, "Tree0"));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->instance->lightsOn, 1);
-    ASSERT_EQ(Exec("Entity.Destroy(Entity.FindName(Game.GetWorldEntity(), 'Clock'))"), "");
+    ASSERT_EQ(WorldExec("Entity.Destroy(Entity.FindName(Game.GetWorldEntity(), 'Clock'))"), "");
     EXPECT_EQ(EntTreeFindName(world, "Clock"), nullptr);
     Frame();
     EXPECT_EQ(first->instance->lightsOn, 0) << "no time of day: lights off";

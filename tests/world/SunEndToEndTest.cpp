@@ -82,24 +82,14 @@ class SunEndToEnd : public SunFixture {
         EntDestroyTree(root);
         root = nullptr;
         host.dataFolder = scratch.Path();
-        host.BuildRootTree();
+        host.StartScripts();
         root = host.root;
         viewports = host.viewports;
         world = host.world;
-        lua_State* L = ScriptMgrGet()->L;
-        LuaOpenEntityLib(L);
-        LuaOpenGameLib(L, &host);
     }
     void TearDown() override {
         ScriptMgrDestroy();
         SunFixture::TearDown();
-    }
-    std::string Exec(const std::string& code) {
-        lua_State* L = ScriptMgrGet()->L;
-        if (luaL_dostring(L, code.c_str()) == LUA_OK) return "";
-        std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-        lua_pop(L, 1);
-        return message;
     }
 
     WorldHost host;
@@ -136,7 +126,7 @@ TEST_F(SunEndToEnd, AScriptedDayColoursTheZenithFrameByFrame) {
                                            "tileWidth=64\ntileHeight=64\nscale=4.0\nmapName=" +
                                            (scratch / "Day") +
                                            "\nterrainTexPath=" + (scratch / "Day") + "\n");
-    ASSERT_EQ(Exec("Game.LoadEntitiesIni('Day.ini')\n"
+    ASSERT_EQ(WorldExec("Game.LoadEntitiesIni('Day.ini')\n"
                    "local world = Game.GetWorldEntity()\n"
                    "local v = Entity.FindName(Game.GetViewportEntity(), 'Main')\n"
                    "Entity.SetVoid(v, 'entDrawRoot', world)\n"
@@ -160,7 +150,7 @@ TEST_F(SunEndToEnd, AScriptedDayColoursTheZenithFrameByFrame) {
     int checked = 0;
     for (int i = 0; i < 60; ++i) {
         const float t = 0.2f + 0.6f * float(i) / 59.0f;
-        ASSERT_EQ(Exec("Entity.SetFloat(tod, 'time', " + std::to_string(t) + ")"), "");
+        ASSERT_EQ(WorldExec("Entity.SetFloat(tod, 'time', " + std::to_string(t) + ")"), "");
         // A still clock: the script's time is the one drawn, and the flare does not fade in.
         WorldStep(root, 0.0f);
         ASSERT_EQ(D3dBeginScene(), 0);

@@ -48,23 +48,13 @@ class TerrainEndToEnd : public TerrainFixture {
         ASSERT_EQ(I3dTexTableAlloc(16), 0);
         CreateCurrentPair();
         host.dataFolder = dir.Path();
-        host.BuildRootTree();
-        lua_State* L = ScriptMgrGet()->L;
-        LuaOpenEntityLib(L);
-        LuaOpenGameLib(L, &host);
+        host.StartScripts();
     }
     void TearDown() override {
         ScriptMgrDestroy();
         EntDestroyTree(host.root);
         Ent3dForgetTerrain();
         TerrainFixture::TearDown();
-    }
-    std::string Exec(const std::string& code) {
-        lua_State* L = ScriptMgrGet()->L;
-        if (luaL_dostring(L, code.c_str()) == LUA_OK) return "";
-        std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-        lua_pop(L, 1);
-        return message;
     }
     // The screen pixel of a world point under the view and projection the frame was drawn with.
     static bool Pixel(VECTOR3 p, int* sx, int* sy) {
@@ -99,7 +89,7 @@ TEST_F(TerrainEndToEnd, AScriptLoadedVenueIsDrawnOverlaidAndPicked) {
                             "tileWidth=128\ntileHeight=128\nscale=4.0\nfullAmbient=1\n";
     WriteTextFile(dir / "Venue.ini",
                   ini + "mapName=" + map + "\nterrainTexPath=" + (dir / "Tiles/Default") + "\n");
-    ASSERT_EQ(Exec("Game.LoadEntitiesIni('Venue.ini')\n"
+    ASSERT_EQ(WorldExec("Game.LoadEntitiesIni('Venue.ini')\n"
                    "local world = Game.GetWorldEntity()\n"
                    "local v = Entity.FindName(Game.GetViewportEntity(), 'Main')\n"
                    "Entity.SetVoid(v, 'entDrawRoot', world)\n"

@@ -16,10 +16,7 @@ class TerrainLifeTest : public TerrainFixture {
     void SetUp() override {
         TerrainFixture::SetUp();
         host.dataFolder = dir.Path();
-        host.BuildRootTree();
-        lua_State* L = ScriptMgrGet()->L;
-        LuaOpenEntityLib(L);
-        LuaOpenGameLib(L, &host);
+        host.StartScripts();
         probe = Make<Probe>("Probe", host.world, "Asker");
     }
     void TearDown() override {
@@ -28,13 +25,6 @@ class TerrainLifeTest : public TerrainFixture {
         Ent3dForgetTerrain();
         TerrainFixture::TearDown();
     }
-    std::string Exec(const std::string& code) {
-        lua_State* L = ScriptMgrGet()->L;
-        if (luaL_dostring(L, code.c_str()) == LUA_OK) return "";
-        std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-        lua_pop(L, 1);
-        return message;
-    }
     Terrain2* Found() { return static_cast<Terrain2*>(Ent3dGetTerrain(probe)); }
 
     WorldHost host;
@@ -42,7 +32,7 @@ class TerrainLifeTest : public TerrainFixture {
 };
 
 TEST_F(TerrainLifeTest, ScriptMadeTerrainIsFlatAndFoundWhileItLives) {
-    ASSERT_EQ(Exec("t = Entity.Create('Terrain2', Game.GetWorldEntity())\n"
+    ASSERT_EQ(WorldExec("t = Entity.Create('Terrain2', Game.GetWorldEntity())\n"
                    "Entity.SetString(t, 'name', 'Terrain')\n"
                    "Entity.Start(t)\n"),
               "");
@@ -54,7 +44,7 @@ TEST_F(TerrainLifeTest, ScriptMadeTerrainIsFlatAndFoundWhileItLives) {
     EXPECT_FLOAT_EQ(HeightAt(t, 511.5f, 0.0f), 28.0f);
     EXPECT_NE(t->physics, nullptr);
 
-    ASSERT_EQ(Exec("Entity.Destroy(t)"), "");
+    ASSERT_EQ(WorldExec("Entity.Destroy(t)"), "");
     EXPECT_EQ(Found(), nullptr) << "the accessor kept a destroyed terrain";
     EXPECT_EQ(PhysWorldGet(), nullptr) << "the last terrain gone, the world must go";
 
@@ -85,7 +75,7 @@ TEST_F(TerrainLifeTest, ScriptLoadsATerrainFromAnEntityFile) {
     WriteTextFile(dir / "Venue.ini", "[Entities]\nTerrain Terrain2 World\n"
                                      "[Terrain]\nmapName=..\\dATA\\terrains\\RIDGE\n"
                                      "tileWidth=64\ntileHeight=64\nelvScale=0.5\nscale=2.0\n");
-    ASSERT_EQ(Exec("Game.LoadEntitiesIni('Venue.ini')"), "");
+    ASSERT_EQ(WorldExec("Game.LoadEntitiesIni('Venue.ini')"), "");
     EXPECT_EQ(LogCount("INFO: Created entity [Terrain] of class Terrain2]."), 1) << LogText();
     Terrain2* t = Found();
     ASSERT_NE(t, nullptr);

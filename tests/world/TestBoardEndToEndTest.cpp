@@ -42,12 +42,9 @@ class TestBoardEndToEnd : public CamerasTest {
         D3dSetAmbient(1, 1, 1);
         RegisterWorldTestClasses();
         host.dataFolder = FAIRLARK_SOURCE_DIR "/tests/data/world/";
-        host.BuildRootTree();
+        host.StartScripts();
         root = host.root;
         world = host.world;
-        lua_State* L = ScriptMgrGet()->L;
-        LuaOpenEntityLib(L);
-        LuaOpenGameLib(L, &host);
         LuaPublishClassProc(EcViewportProc, "EcViewport");
         LuaPublishClassProc(EcPlayfield1Proc, "EcPlayfield1");
         LuaPublishClassProc(EcCameraAvatar1Proc, "EcCameraAvatar1");
@@ -66,13 +63,6 @@ class TestBoardEndToEnd : public CamerasTest {
         SlStop();
         SDL_Quit();
     }
-    std::string Exec(const std::string& code) {
-        lua_State* L = ScriptMgrGet()->L;
-        if (luaL_dostring(L, code.c_str()) == LUA_OK) return "";
-        std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-        lua_pop(L, 1);
-        return message;
-    }
     // One frame as the game runs it: the world's step with the pads read between the scripts and
     // the timers, and (every few frames, to keep llvmpipe's share small) the draw.
     void Frame(int n) {
@@ -87,7 +77,7 @@ class TestBoardEndToEnd : public CamerasTest {
 };
 
 TEST_F(TestBoardEndToEnd, TwentySecondsOfPlayWithAVirtualPad) {
-    ASSERT_EQ(Exec("for _, c in ipairs({EcViewport, EcPlayfield1, EcCameraAvatar1, "
+    ASSERT_EQ(WorldExec("for _, c in ipairs({EcViewport, EcPlayfield1, EcCameraAvatar1, "
                    "EcCameraWaypoint, EcCube1, EcAvatar1, EcMarker1, EcClear, EcWptFollower}) "
                    "do Entity.CreateClass(c, nil, 0) end\n"
                    "Game.LoadEntitiesIni('TestBoard.ini')\n"
@@ -113,7 +103,7 @@ TEST_F(TestBoardEndToEnd, TwentySecondsOfPlayWithAVirtualPad) {
 
     VirtualPad pad = VirtualPad::Controller();
     EXPECT_EQ(avatar->pad, -1);
-    ASSERT_EQ(Exec("Entity.BindGamepad(Entity.FindName(Game.GetWorldEntity(), 'Player1'), 0)"), "");
+    ASSERT_EQ(WorldExec("Entity.BindGamepad(Entity.FindName(Game.GetWorldEntity(), 'Player1'), 0)"), "");
     EXPECT_EQ(avatar->pad, 0) << "the script's pad binding must reach the avatar";
     int cycles = 0, lastState = cube->state;
     float worstLag = 0.0f;
