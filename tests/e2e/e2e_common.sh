@@ -8,6 +8,19 @@
 # that takes long but ends is only reported.
 patience=4
 
+# A fresh folder for one run, as a new user's machine has it, removed when the script ends: the
+# program ($program) and its Data/ ($data) in game/, an empty documents folder under home/ and a
+# private runtime folder in run/. Sets and exports $work; the argument starts the folder's name.
+new_user_folder() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX") || exit 1
+  export FAIRLARK_E2E_WORK=$work
+  trap 'rm -rf "$work"' EXIT
+  mkdir -p "$work/game/Data" "$work/home/Documents/Fairlark" "$work/run"
+  chmod 700 "$work/run"
+  cp "$program" "$work/game/fairlark" || fail "cannot copy $program"
+  cp -r "$data/." "$work/game/Data/" || fail "cannot copy $data"
+}
+
 # Polls a condition (run in this shell, so it may set variables) for up to the given seconds,
 # times $patience; gives up early once the game has ended.
 wait_for() {

@@ -19,6 +19,7 @@ else
 fi
 case=$1 program=$2 data=$3 xwd_pixel=$4
 e2e_dir=$(cd "$(dirname "$0")" && pwd)
+source "$e2e_dir/e2e_common.sh"
 
 fail() {
   echo "FAIL (fullscreen $case): $*" >&2
@@ -29,14 +30,8 @@ fail() {
 }
 
 if [ $on_display -eq 0 ]; then
-  work=$(mktemp -d "${TMPDIR:-/tmp}/fairlark-fullscreen.XXXXXX") || exit 1
-  export FAIRLARK_E2E_WORK=$work
-  trap 'rm -rf "$work"' EXIT
+  new_user_folder fairlark-fullscreen
   saves=$work/home/Documents/Fairlark
-  mkdir -p "$work/game/Data" "$saves" "$work/run"
-  chmod 700 "$work/run"
-  cp "$program" "$work/game/fairlark" || fail "cannot copy $program"
-  cp -r "$data/." "$work/game/Data/" || fail "cannot copy $data"
   case $case in
     dialog) printf '[Xq Config]\ndebug=1\n' >"$saves/Config.ini" ;;
     *x*)
@@ -60,7 +55,6 @@ cd "$work" || exit 1
 "$work/game/fairlark" >"$work/stdout.txt" 2>"$err" &
 pid=$!
 trap 'kill -KILL $pid 2>/dev/null' EXIT
-source "$e2e_dir/e2e_common.sh"
 
 ini_value() { awk -F= -v k="$1" '$1 == k { print $2; exit }' "$config"; }
 dialog_gone() { ! xdotool search --name '^Xq Config$' >/dev/null 2>&1; }

@@ -57,6 +57,7 @@ else
 fi
 mode=$1 program=$2 data=$3 xwd_pixel=$4 items=${5:-}
 e2e_dir=$(cd "$(dirname "$0")" && pwd)
+source "$e2e_dir/e2e_common.sh"
 
 fail() {
   echo "FAIL ($mode): $*" >&2
@@ -67,13 +68,7 @@ fail() {
 }
 
 if [ $on_display -eq 0 ]; then
-  work=$(mktemp -d "${TMPDIR:-/tmp}/fairlark-e2e.XXXXXX") || exit 1
-  export FAIRLARK_E2E_WORK=$work
-  trap 'rm -rf "$work"' EXIT
-  mkdir -p "$work/game/Data" "$work/home/Documents/Fairlark" "$work/run"
-  chmod 700 "$work/run"
-  cp "$program" "$work/game/fairlark" || fail "cannot copy $program"
-  cp -r "$data/." "$work/game/Data/" || fail "cannot copy $data"
+  new_user_folder fairlark-e2e
   # The editor's scripts live beside the program.
   editor_scripts=$(dirname "$program")/Editor
   if [ -d "$editor_scripts" ]; then
@@ -196,7 +191,6 @@ else
 fi
 pid=$!
 trap 'kill -KILL $pid 2>/dev/null' EXIT
-source "$e2e_dir/e2e_common.sh"
 
 
 log_holds() { [ -f "$log" ] && grep -qF "$1" "$log"; }
