@@ -16,6 +16,7 @@
 #include "game/MtGame.h"
 #include "game/MtGameSave.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/Menus/EmployeesRoad.h"
 #include "tests/ui/Menus/ReportTestWorld.h"
 #include "ui/GraphicButton.h"
 #include "ui/Menus/MenuEndOfDay.h"
@@ -51,7 +52,7 @@ std::string Dollars(int64_t cents) {
     return std::to_string(cents / 100);
 }
 
-class CareerDaysTest : public UiTest {
+class CareerDaysTest : public EmployeesRoad<UiTest> {
   protected:
     void SetUp() override {
         UiTest::SetUp();
@@ -183,26 +184,7 @@ class CareerDaysTest : public UiTest {
         }
     }
 
-    // Reports, Employees, Hire `hires` times: the names the report lists, then OK.
-    std::vector<std::string> Employees(int hires) {
-        std::vector<std::string> names;
-        Click(hud->FindCtl(HUD_REPORTS));
-        Menu3Base* hub = Shown("MenuReports");
-        EXPECT_NE(hub, nullptr) << "Reports opened no hub";
-        if (!hub) return names;
-        Click(hub->FindCtl(REPORTS_EMPLOYEES));
-        auto* report = dynamic_cast<MenuReportBase*>(Shown("MenuReportEmployees"));
-        EXPECT_NE(report, nullptr);
-        if (!report) return names;
-        for (int i = 0; i < hires; ++i)
-            Click(report->FindCtl(REPORT_EXTRA));
-        Step();
-        for (const ReportCellReader::Cell& c : ReportCells(report).cells)
-            if (c.x == 160.0f && c.colour == kReportRowColour) names.push_back(Narrow(c.text));
-        Click(report->FindCtl(REPORT_OK));
-        EXPECT_TRUE(hud->active) << "the report did not give the HUD back";
-        return names;
-    }
+    std::vector<std::string> Employees(int hires) { return HireInReports(hud, hires); }
 
     // Escape, Save Layout under the name typed as the player types it, OK, Resume.
     void SaveLayout(const char* name) {

@@ -47,9 +47,7 @@ TEST_F(OptionsTest, EachSliderChangesWhatItGovernsAtOnce) {
     EXPECT_EQ(game->prefs.volMusic, 0.25f);
     EXPECT_EQ(StreamGain(), 0.25f) << "the stream did not follow the music slider";
 
-    PressSliderAt(audio->SliderAt(0), 0.5f);
-    MouseButton(false);
-    Step();
+    SetSliderAt(audio->SliderAt(0), 0.5f);
     EXPECT_EQ(game->prefs.volMaster, 0.5f);
     EXPECT_EQ(ListenerGain(), 0.5f) << "the listener did not follow the master slider";
     EXPECT_EQ(StreamGain(), 0.25f) << "the master volume changed the music's own gain";
@@ -57,15 +55,11 @@ TEST_F(OptionsTest, EachSliderChangesWhatItGovernsAtOnce) {
     ClickCtl(audio->FindCtl(OPTIONS_AUDIO_TAB_VIDEO));
     MenuOptionsPage* video = Find<MenuOptionsVideo>();
     ASSERT_TRUE(video);
-    PressSliderAt(video->SliderAt(0), 1.0f);
-    MouseButton(false);
-    Step();
+    SetSliderAt(video->SliderAt(0), 1.0f);
     EXPECT_EQ(game->prefs.patronVisDist, 1.0f);
     EXPECT_EQ(g_patronDrawDistance, 512.0f);
 
-    PressSliderAt(video->SliderAt(1), 0.75f);
-    MouseButton(false);
-    Step();
+    SetSliderAt(video->SliderAt(1), 0.75f);
     auto* camera = dynamic_cast<CameraVantor1*>(Camera());
     ASSERT_TRUE(camera);
     EXPECT_EQ(game->prefs.edgeScrollSpeed, 0.75f);
@@ -89,9 +83,7 @@ TEST_F(OptionsTest, TheMusicStaysSilentBackOnTheMainMenu) {
     MenuOptionsPage* audio = MenuOptionsAudioOpen(app.GetMenus(), "MenuMain", 1, nullptr);
     ASSERT_TRUE(audio);
     Step();
-    PressSliderAt(audio->SliderAt(1), 0.0f);
-    MouseButton(false);
-    Step();
+    SetSliderAt(audio->SliderAt(1), 0.0f);
     EXPECT_EQ(Game()->prefs.volMusic, 0.0f);
     EXPECT_EQ(StreamGain(), 0.0f);
     ClickCtl(audio->FindCtl(OPTIONS_AUDIO_OK));
@@ -109,9 +101,7 @@ TEST_F(OptionsTest, TheChangesAreInConfigIniAfterShutDown) {
     MenuOptionsPage* audio = MenuOptionsAudioOpen(app.GetMenus(), "MenuMain", 1, nullptr);
     ASSERT_TRUE(audio);
     Step();
-    PressSliderAt(audio->SliderAt(1), 0.25f);
-    MouseButton(false);
-    Step();
+    SetSliderAt(audio->SliderAt(1), 0.25f);
     PressSliderAt(audio->SliderAt(0), 0.5f);
     MouseButton(false);
     Step();
@@ -218,9 +208,7 @@ TEST_F(OptionsTest, WithoutASoundDeviceTheVolumesAreStillWritten) {
     MenuOptionsPage* audio = MenuOptionsAudioOpen(app.GetMenus(), "MenuMain", 1, nullptr);
     ASSERT_TRUE(audio);
     Step();
-    PressSliderAt(audio->SliderAt(1), 0.25f);
-    MouseButton(false);
-    Step();
+    SetSliderAt(audio->SliderAt(1), 0.25f);
     PressSliderAt(audio->SliderAt(0), 0.75f);
     MouseButton(false);
     Step();

@@ -34,9 +34,7 @@ TEST_F(OptionsTest, MusicDraggedToSilenceAndCancelledComesBack) {
     ClickCtl(page->FindCtl(OPTIONS_AUDIO_TAB_VIDEO));
     page = Find<MenuOptionsVideo>();
     ASSERT_TRUE(page);
-    PressSliderAt(page->SliderAt(0), 0.9f);
-    MouseButton(false);
-    Step();
+    SetSliderAt(page->SliderAt(0), 0.9f);
     EXPECT_NEAR(game->prefs.patronVisDist, 0.9f, 0.01f);
     Tap(SDL_SCANCODE_ESCAPE);
     EXPECT_EQ(Page(), nullptr);

@@ -199,9 +199,7 @@ TEST_F(OptionsTest, OkKeepsTheChangeAndCancelPutsBackWhatWasThere) {
         MenuOptionsPage* page = MenuOptionsAudioOpen(app.GetMenus(), "MenuMain", 1, nullptr);
         ASSERT_TRUE(page);
         Step();
-        PressSliderAt(page->SliderAt(1), 0.25f);
-        MouseButton(false);
-        Step();
+        SetSliderAt(page->SliderAt(1), 0.25f);
         EXPECT_EQ(game->prefs.volMusic, 0.25f);
         ClickCtl(page->FindCtl(closer));
         EXPECT_EQ(Page(), nullptr) << closer;

@@ -108,9 +108,7 @@ TEST_F(OptionsTest, WithoutItsImagesThePageIsDrawnPlainAndStillWorks) {
     EXPECT_EQ(Rgb(PixelAt(px, kPanelX, kPanelY)), 0xFFFFFFFFu) << "the panel is a plain quad";
     EXPECT_EQ(Rgb(PixelAt(px, 503 + 4, 240 + 4)), 0xFFFFFFFFu) << "the tab is a plain quad";
 
-    PressSliderAt(page->SliderAt(1), 0.75f);
-    MouseButton(false);
-    Step();
+    SetSliderAt(page->SliderAt(1), 0.75f);
     EXPECT_EQ(Game()->prefs.edgeScrollSpeed, 0.75f);
     ClickCtl(page->FindCtl(OPTIONS_VIDEO_TAB_AUDIO));
     MenuOptionsPage* audio = Find<MenuOptionsAudio>();

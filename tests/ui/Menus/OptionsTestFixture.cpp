@@ -67,6 +67,12 @@ void OptionsTest::PressSliderAt(Slider* slider, float value) {
     Step();
 }
 
+void OptionsTest::SetSliderAt(Slider* slider, float value) {
+    PressSliderAt(slider, value);
+    MouseButton(false);
+    Step();
+}
+
 MenuOptionsPage* OptionsTest::OpenFromMain() {
     Menu3Base* main = MenuOpen("MenuMain", app.GetMenus(), nullptr);
     if (!main) return nullptr;

@@ -43,6 +43,8 @@ class OptionsTest : public UiTest {
     void ClickCtl(Ctl3Base* control);
     // Down at the value's place along the slider's track (the button stays down until Up).
     void PressSliderAt(Slider* slider, float value);
+    // The same, then the button up and a frame: the value set as a click on the track sets it.
+    void SetSliderAt(Slider* slider, float value);
     // The main menu stand-in, and the video page opened from it by a click on Options.
     MenuOptionsPage* OpenFromMain();
     // The pause menu stand-in, and the video page opened from it by a click on Options.

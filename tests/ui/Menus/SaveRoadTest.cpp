@@ -14,6 +14,7 @@
 #include "game/GameGridCore.h"
 #include "game/MtGameSave.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/Menus/EmployeesRoad.h"
 #include "tests/ui/Menus/ReportTestWorld.h"
 #include "ui/EditLine.h"
 #include "ui/GraphicButton.h"
@@ -80,7 +81,7 @@ std::map<std::string, std::vector<std::string>> SectionsBut(const std::string& t
     return out;
 }
 
-class SaveRoadTest : public HudTest {
+class SaveRoadTest : public EmployeesRoad<HudTest> {
   protected:
     void SetUp() override {
         HudTest::SetUp();
@@ -309,24 +310,9 @@ class SandboxRoadTest : public SaveRoadTest {
         SaveRoadTest::TearDown();
     }
 
-    // Reports, Employees, Hire `hires` times: the names the report lists, then OK.
+    // The names the employees' report lists after `hires` hires, in order.
     std::vector<std::string> Employees(int hires) {
-        std::vector<std::string> names;
-        Click(hud->FindCtl(HUD_REPORTS));
-        Menu3Base* hub = Shown("MenuReports");
-        EXPECT_NE(hub, nullptr) << "Reports opened no hub";
-        if (!hub) return names;
-        Click(hub->FindCtl(REPORTS_EMPLOYEES));
-        auto* report = dynamic_cast<MenuReportBase*>(Shown("MenuReportEmployees"));
-        EXPECT_NE(report, nullptr);
-        if (!report) return names;
-        for (int i = 0; i < hires; ++i)
-            Click(report->FindCtl(REPORT_EXTRA));
-        Step();
-        for (const ReportCellReader::Cell& c : ReportCells(report).cells)
-            if (c.x == 160.0f && c.colour == kReportRowColour) names.push_back(Narrow(c.text));
-        Click(report->FindCtl(REPORT_OK));
-        EXPECT_TRUE(hud->active) << "the report did not give the HUD back";
+        std::vector<std::string> names = HireInReports(hud, hires);
         std::sort(names.begin(), names.end());
         return names;
     }
