@@ -13,6 +13,7 @@
 #include "engine/WorldClass.h"
 #include "engine/WorldStep/WorldStep.h"
 #include "game/MtGameLinks.h"
+#include "tests/support/NameOnlyDb.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -39,15 +40,8 @@ namespace {
 // The plain container of the root tree.
 class SimNull : public ENTBASE {};
 
-PropDb* NullDb() {
-    static PropDb s_db;
-    if (!s_db.first) {
-        PropDbSetName(&s_db, "EntNull");
-        PropDbAddStringBlank(&s_db, "name", PROP_OFFSET(SimNull, name), 32);
-    }
-    return &s_db;
-}
-const WorldClassDef kNull = {"EntNull", NullDb, WorldMake<SimNull>, nullptr};
+const WorldClassDef kNull = {"EntNull", NameOnlyDb<SimNull, "EntNull">, WorldMake<SimNull>,
+                             nullptr};
 intptr_t NullProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
     return WorldClassProc(kNull, node, message, a, b, c);
 }
@@ -64,40 +58,27 @@ class SimEventLog : public ENTBASE {
         return 1;
     }
 };
-PropDb* EventDb() {
-    static PropDb s_db;
-    if (!s_db.first) {
-        PropDbSetName(&s_db, "SimEventLog");
-        PropDbAddStringBlank(&s_db, "name", PROP_OFFSET(SimEventLog, name), 32);
-    }
-    return &s_db;
-}
-const WorldClassDef kEventLog = {"SimEventLog", EventDb, WorldMake<SimEventLog>, nullptr};
+const WorldClassDef kEventLog = {"SimEventLog", NameOnlyDb<SimEventLog, "SimEventLog">,
+                                 WorldMake<SimEventLog>, nullptr};
 intptr_t EventLogProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
     return WorldClassProc(kEventLog, node, message, a, b, c);
 }
 
 // Stand-ins: message 6 takes the type name in a.
-PropDb* StandInDb() {
-    static PropDb s_db;
-    if (!s_db.first) {
-        PropDbSetName(&s_db, "SimStandIn");
-        PropDbAddStringBlank(&s_db, "name", PROP_OFFSET(SimStandIn, name), 32);
-    }
-    return &s_db;
-}
 intptr_t StandInProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
     switch (message) {
-        case ENT_CLASS_MSG_BUILD_DB: StandInDb(); return 0;
+        case ENT_CLASS_MSG_BUILD_DB: NameOnlyDb<SimStandIn, "SimStandIn">(); return 0;
         case ENT_CLASS_MSG_CLASS_NAME:
             return WorldCopyClassName("SimStandIn", reinterpret_cast<char*>(b));
         case ENT_CLASS_MSG_CREATE: {
             const char* type = a ? reinterpret_cast<const char*>(a) : "SimStandIn";
-            return EntProcCreate(node, new SimStandIn(type), StandInDb());
+            return EntProcCreate(node, new SimStandIn(type),
+                                 NameOnlyDb<SimStandIn, "SimStandIn">());
         }
         default:
-            return WorldClassProc({"SimStandIn", StandInDb, nullptr, nullptr}, node, message, a, b,
-                                  c);
+            return WorldClassProc(
+                {"SimStandIn", NameOnlyDb<SimStandIn, "SimStandIn">, nullptr, nullptr}, node,
+                message, a, b, c);
     }
 }
 

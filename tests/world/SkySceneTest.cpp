@@ -14,6 +14,7 @@
 #include "engine/Script/ScriptMgr.h"
 #include "engine/WorldClass.h"
 #include "tests/I3d/KernelFixture.h"
+#include "tests/support/NameOnlyDb.h"
 #include "tests/world/WorldScriptHost.h"
 #include "tests/world/WorldTestClasses.h"
 
@@ -52,15 +53,8 @@ class FlatGround : public Ent3dBase {
         return 1;
     }
 };
-PropDb* GroundDb() {
-    static PropDb s_db;
-    if (!s_db.first) {
-        PropDbSetName(&s_db, "FlatGround");
-        PropDbAddStringBlank(&s_db, "name", PROP_OFFSET(FlatGround, name), 32);
-    }
-    return &s_db;
-}
-const WorldClassDef kGround = {"FlatGround", GroundDb, WorldMake<FlatGround>, nullptr};
+const WorldClassDef kGround = {"FlatGround", NameOnlyDb<FlatGround, "FlatGround">,
+                               WorldMake<FlatGround>, nullptr};
 intptr_t GroundProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
     return WorldClassProc(kGround, node, message, a, b, c);
 }
@@ -108,15 +102,15 @@ TEST_F(SkySceneTest, ScriptLoadedWorldShowsTheSkyGradientAndTheGroundFadingIntoF
                   "[Eye]\n"
                   "type=0\nrange=1000\npos.x=0\npos.y=300\npos.z=0\n");
     ASSERT_EQ(WorldExec("Game.LoadEntitiesIni('World.ini')\n"
-                   "local root = Game.GetRootEntity()\n"
-                   "local eye = Entity.FindName(root, 'Eye')\n"
-                   // The dome's centre (yOffset below its position) at the eye.
-                   "Entity.SetPos(Entity.FindName(root, 'SkyDome'), 0, 380, 0)\n"
-                   "local view = Entity.Create('Viewport', Game.GetViewportEntity())\n"
-                   "Entity.SetString(view, 'name', 'Main')\n"
-                   "Entity.SetVoid(view, 'entDrawRoot', Game.GetWorldEntity())\n"
-                   "Entity.SetVoid(view, 'entCamera', eye)\n"
-                   "Entity.SetBool(view, 'clear', 1)\n"),
+                        "local root = Game.GetRootEntity()\n"
+                        "local eye = Entity.FindName(root, 'Eye')\n"
+                        // The dome's centre (yOffset below its position) at the eye.
+                        "Entity.SetPos(Entity.FindName(root, 'SkyDome'), 0, 380, 0)\n"
+                        "local view = Entity.Create('Viewport', Game.GetViewportEntity())\n"
+                        "Entity.SetString(view, 'name', 'Main')\n"
+                        "Entity.SetVoid(view, 'entDrawRoot', Game.GetWorldEntity())\n"
+                        "Entity.SetVoid(view, 'entCamera', eye)\n"
+                        "Entity.SetBool(view, 'clear', 1)\n"),
               "");
     IniClose();
     ASSERT_EQ(D3dBeginScene(), 0);

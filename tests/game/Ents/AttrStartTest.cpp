@@ -6,6 +6,7 @@
 #include "engine/WorldClass.h"
 #include "game/RideAnimCore.h"
 #include "tests/game/Ents/AttrTestSupport.h"
+#include "tests/support/NameOnlyDb.h"
 
 #include <cmath>
 #include <cstring>
@@ -34,15 +35,8 @@ class SoundStandIn : public ENTBASE {
     VECTOR3 pos = {};
     int starts = 0;
 };
-PropDb* SoundDb() {
-    static PropDb s_db;
-    if (!s_db.first) {
-        PropDbSetName(&s_db, "SoundStandIn");
-        PropDbAddStringBlank(&s_db, "name", PROP_OFFSET(SoundStandIn, name), 32);
-    }
-    return &s_db;
-}
-const WorldClassDef kSound = {"Sound", SoundDb, WorldMake<SoundStandIn>, nullptr};
+const WorldClassDef kSound = {"Sound", NameOnlyDb<SoundStandIn, "SoundStandIn">,
+                              WorldMake<SoundStandIn>, nullptr};
 intptr_t SoundProc(EntNode* n, int m, intptr_t a, intptr_t b, intptr_t c) {
     return WorldClassProc(kSound, n, m, a, b, c);
 }
@@ -56,15 +50,8 @@ class Ground : public ENTBASE {
         return 0;
     }
 };
-PropDb* GroundDb() {
-    static PropDb s_db;
-    if (!s_db.first) {
-        PropDbSetName(&s_db, "TestGround");
-        PropDbAddStringBlank(&s_db, "name", PROP_OFFSET(Ground, name), 32);
-    }
-    return &s_db;
-}
-const WorldClassDef kGround = {"TestGround", GroundDb, WorldMake<Ground>, nullptr};
+const WorldClassDef kGround = {"TestGround", NameOnlyDb<Ground, "TestGround">, WorldMake<Ground>,
+                               nullptr};
 intptr_t GroundProc(EntNode* n, int m, intptr_t a, intptr_t b, intptr_t c) {
     return WorldClassProc(kGround, n, m, a, b, c);
 }

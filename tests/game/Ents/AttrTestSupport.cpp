@@ -7,6 +7,7 @@
 #include "engine/Random.h"
 #include "engine/WorldClass.h"
 #include "game/MtGameLinks.h"
+#include "tests/support/NameOnlyDb.h"
 
 #include <cstdio>
 
@@ -59,19 +60,12 @@ class GenStandIn : public ENTBASE {
     }
 };
 
-template <class T>
-PropDb* NameDb() {
-    static PropDb s_db;
-    if (!s_db.first) {
-        PropDbSetName(&s_db, "AttrTestClass");
-        PropDbAddStringBlank(&s_db, "name", PROP_OFFSET(T, name), 32);
-    }
-    return &s_db;
-}
-
-const WorldClassDef kNull = {"TestNull", NameDb<NullEnt>, WorldMake<NullEnt>, nullptr};
-const WorldClassDef kPatron = {"FakePatron", NameDb<FakePatron>, WorldMake<FakePatron>, nullptr};
-const WorldClassDef kGen = {"GenStandIn", NameDb<GenStandIn>, WorldMake<GenStandIn>, nullptr};
+const WorldClassDef kNull = {"TestNull", NameOnlyDb<NullEnt, "AttrTestClass">, WorldMake<NullEnt>,
+                             nullptr};
+const WorldClassDef kPatron = {"FakePatron", NameOnlyDb<FakePatron, "AttrTestClass">,
+                               WorldMake<FakePatron>, nullptr};
+const WorldClassDef kGen = {"GenStandIn", NameOnlyDb<GenStandIn, "AttrTestClass">,
+                            WorldMake<GenStandIn>, nullptr};
 
 intptr_t NullProc(EntNode* n, int m, intptr_t a, intptr_t b, intptr_t c) {
     return WorldClassProc(kNull, n, m, a, b, c);

@@ -4,6 +4,7 @@
 #include "engine/PropDb.h"
 #include "engine/WorldClass.h"
 #include "tests/gi/Render/Mdl3ExFixture.h"
+#include "tests/support/NameOnlyDb.h"
 #include "tests/support/PixelChannels.h"
 #include "tests/world/WorldTestClasses.h"
 #include "world/EntViewport.h"
@@ -49,18 +50,11 @@ class ExModelDrawer : public Probe {
     Mat4 world = kIdentity;
 };
 
-PropDb* DrawerDb() {
-    static PropDb s_db;
-    if (!s_db.first) {
-        PropDbSetName(&s_db, "ExModelDrawer");
-        PropDbAddStringBlank(&s_db, "name", PROP_OFFSET(ExModelDrawer, name), 32);
-    }
-    return &s_db;
-}
 ENTBASE* MakeDrawer() {
     return new ExModelDrawer;
 }
-const WorldClassDef kDrawer = {"ExModelDrawer", DrawerDb, MakeDrawer, nullptr};
+const WorldClassDef kDrawer = {"ExModelDrawer", NameOnlyDb<ExModelDrawer, "ExModelDrawer">,
+                               MakeDrawer, nullptr};
 intptr_t DrawerProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
     return WorldClassProc(kDrawer, node, message, a, b, c);
 }
