@@ -5,7 +5,10 @@
 
 #include "I3d/I3d.h"
 #include "I3d/Math/Mat4Math.h"
+#include "I3d/StateCache.h"
 #include "platform/d3d8/Recording.h"
+
+#include <GL/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,4 +51,25 @@ inline bool UseLayer(Layer want, I3dDeviceFlags flags = 0) {
     s_layer = want;
     s_flags = flags;
     return true;
+}
+
+// The view from `eye` toward `at` through the scenes' lens (1 rad high, 4:3, from 1 to 1000
+// units), lit by white ambient light.
+inline void LookAtScene(VECTOR3 eye, VECTOR3 at, VECTOR3 up) {
+    Mat4 view, proj;
+    I3dSetView(Mat4LookAt(&view, &eye, &at, &up));
+    I3dSetProj(Mat4Perspective(&proj, 1.0f, 0.75f, 1.0f, 1000.0f));
+    D3dSetAmbient(1, 1, 1);
+}
+
+// One whole frame of `draw` on the device: target and depth cleared, presented, and finished
+// (the frame's work, not only its submission).
+template <class Draw>
+void DrawWholeFrame(Draw&& draw) {
+    D3dBeginScene();
+    D3dClear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER);
+    draw();
+    D3dEndScene();
+    D3dPresent();
+    glFinish();
 }

@@ -2,6 +2,7 @@
 // folder search and one ini read each), and one full page of the list drawn on llvmpipe.
 #include "I3d/I3d.h"
 #include "I3d/Math/Mat4Math.h"
+#include "bench/BenchKernel.h"
 #include "engine/EntTree.h"
 #include "engine/Script/ScriptMgr.h"
 #include "game/MtGame.h"
@@ -79,19 +80,11 @@ void BM_LoadListDraw(benchmark::State& state) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     CareerFolder folder(20);
     if (!folder.menu) return state.SkipWithError("no menu");
-    if (I3dStart() != 0 || I3dTexTableAlloc(64) != 0 ||
-        D3dCreateDevice(0, nullptr, 1, 1024, 768, D3DFMT_X8R8G8B8, I3D_DEVICE_LOCKABLE) != 0) {
-        I3dStop();
-        return state.SkipWithError("no GL device");
-    }
-    I3dVertexBuffer* vb = I3dVbCreate(0, 71, 4000);
-    I3dIndexBuffer* ib = I3dIbCreate(0, 8000);
-    I3dVbSetCurrent(vb);
-    I3dIbSetCurrent(ib);
-    Mat4 identity, ortho;
+    if (!UseLayer(Layer::Gl, I3D_DEVICE_LOCKABLE)) return state.SkipWithError("no GL device");
+    if (I3dTexCount() == 0 && I3dTexTableAlloc(64) != 0) return state.SkipWithError("no textures");
+    Mat4 identity;
     I3dSetWorld(Mat4Identity(&identity));
     I3dSetView(&identity);
-    I3dSetProj(Mat4OrthoScreen(&ortho, 1024, 768));
     Font* font = FontAcquire((kBuildData + "Fonts/Georgia_14").c_str());
     if (font) {
         folder.menu->font = font;
@@ -108,9 +101,6 @@ void BM_LoadListDraw(benchmark::State& state) {
     } else {
         state.SkipWithError("no font");
     }
-    I3dVbFree(vb);
-    I3dIbFree(ib);
-    I3dStop();
 }
 BENCHMARK(BM_LoadListDraw)->Unit(benchmark::kMicrosecond);
 

@@ -32,11 +32,7 @@ struct Board {
         for (int i = 0; i < kDim * kDim; ++i)
             field->cells[i] = 1;
         // Straight down from above the middle, the whole board in view.
-        Mat4 view, proj;
-        const VECTOR3 eye = {0, 300, 0}, at = {0, 0, 0}, up = {0, 0, 1};
-        I3dSetView(Mat4LookAt(&view, &eye, &at, &up));
-        I3dSetProj(Mat4Perspective(&proj, 1.0f, 0.75f, 1.0f, 1000.0f));
-        D3dSetAmbient(1, 1, 1);
+        LookAtScene({0, 300, 0}, {0, 0, 0}, {0, 0, 1});
     }
     ~Board() {
         EntDestroyTree(root);
@@ -59,14 +55,8 @@ void BM_PlayfieldAllMarkedLlvmpipe(benchmark::State& state) {
     }
     {
         Board board;
-        for (auto _ : state) {
-            D3dBeginScene();
-            D3dClear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER);
-            board.field->DrawPre();
-            D3dEndScene();
-            D3dPresent();
-            glFinish(); // the frame's work, not only its submission
-        }
+        for (auto _ : state)
+            DrawWholeFrame([&] { board.field->DrawPre(); });
         Report(state);
         state.SetLabel("256 x 256 board, every tile marked, llvmpipe 1024 x 768");
     }

@@ -2,6 +2,7 @@
 // full page of the power report drawn on llvmpipe (its cost per frame).
 #include "I3d/I3d.h"
 #include "I3d/Math/Mat4Math.h"
+#include "bench/BenchKernel.h"
 #include "engine/EntBase.h"
 #include "engine/EntTree.h"
 #include "game/AttrInfo.h"
@@ -85,19 +86,11 @@ void BM_ReportDrawList(benchmark::State& state) {
     setenv("EGL_PLATFORM", "surfaceless", 0);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     ReportTree tree(500); // 19 rides
-    if (I3dStart() != 0 || I3dTexTableAlloc(64) != 0 ||
-        D3dCreateDevice(0, nullptr, 1, 1024, 768, D3DFMT_X8R8G8B8, I3D_DEVICE_LOCKABLE) != 0) {
-        I3dStop();
-        return state.SkipWithError("no GL device");
-    }
-    I3dVertexBuffer* vb = I3dVbCreate(0, 71, 4000);
-    I3dIndexBuffer* ib = I3dIbCreate(0, 8000);
-    I3dVbSetCurrent(vb);
-    I3dIbSetCurrent(ib);
-    Mat4 identity, ortho;
+    if (!UseLayer(Layer::Gl, I3D_DEVICE_LOCKABLE)) return state.SkipWithError("no GL device");
+    if (I3dTexCount() == 0 && I3dTexTableAlloc(64) != 0) return state.SkipWithError("no textures");
+    Mat4 identity;
     I3dSetWorld(Mat4Identity(&identity));
     I3dSetView(&identity);
-    I3dSetProj(Mat4OrthoScreen(&ortho, 1024, 768));
     Font* font = FontAcquire((std::string(FAIRLARK_BUILD_DATA_DIR) + "Fonts/Georgia_14").c_str());
     if (font) {
         std::vector<EntRef> rows(REPORT_ROWS_MAX);
@@ -117,9 +110,6 @@ void BM_ReportDrawList(benchmark::State& state) {
     } else {
         state.SkipWithError("no font");
     }
-    I3dVbFree(vb);
-    I3dIbFree(ib);
-    I3dStop();
 }
 BENCHMARK(BM_ReportDrawList)->Unit(benchmark::kMicrosecond);
 

@@ -35,11 +35,7 @@ struct Board {
         cube->VarsChanged(); // full: no holes
         observer = static_cast<Observer2*>(EntCreateChild("Observer2", root));
         observer->Start();
-        Mat4 view, proj;
-        const VECTOR3 eye = {-20, 30, -20}, at = {8, 8, 8}, up = {0, 1, 0};
-        I3dSetView(Mat4LookAt(&view, &eye, &at, &up));
-        I3dSetProj(Mat4Perspective(&proj, 1.0f, 0.75f, 1.0f, 1000.0f));
-        D3dSetAmbient(1, 1, 1);
+        LookAtScene({-20, 30, -20}, {8, 8, 8}, {0, 1, 0});
     }
     ~Board() {
         EntDestroyTree(root);
@@ -54,14 +50,8 @@ void BM_Cube1FullDrawLlvmpipe(benchmark::State& state) {
     }
     {
         Board board;
-        for (auto _ : state) {
-            D3dBeginScene();
-            D3dClear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER);
-            board.cube->DrawPre();
-            D3dEndScene();
-            D3dPresent();
-            glFinish(); // the frame's work, not only its submission
-        }
+        for (auto _ : state)
+            DrawWholeFrame([&] { board.cube->DrawPre(); });
         state.SetLabel("8 x 8 x 8 block, 512 sub-cube draws, llvmpipe 1024 x 768");
     }
     UseLayer(Layer::Recording);
