@@ -6,6 +6,7 @@
 #include "engine/EntTree.h"
 #include "engine/Input/SlInput.h"
 #include "engine/Script/ScriptMgr.h"
+#include "engine/WorldClass.h"
 #include "tests/ui/KitScreen.h"
 #include "ui/GraphicCheckBox.h"
 #include "ui/Menu3Base.h"
@@ -18,7 +19,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -42,15 +42,9 @@ class BenchMenu : public Menu3Base {
     }
 };
 
+const WorldClassDef kBenchMenuClass = {"BenchMenu", nullptr, WorldMake<BenchMenu>, nullptr};
 intptr_t BenchMenuProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    switch (message) {
-        case ENT_CLASS_MSG_BUILD_DB: return 0;
-        case ENT_CLASS_MSG_CLASS_NAME:
-            std::snprintf(reinterpret_cast<char*>(b), 64, "BenchMenu");
-            return 0;
-        case ENT_CLASS_MSG_CREATE: return EntProcCreate(node, new BenchMenu, nullptr);
-        default: return EntProcForward(node, message, a, b, c);
-    }
+    return WorldClassProc(kBenchMenuClass, node, message, a, b, c);
 }
 
 struct MenuWorld {

@@ -1,6 +1,7 @@
 // The menu framework on the recording device: the order a concrete menu is built in, how menus
 // take input (active, inactive, a handler that replaced its menu), opening and spawning, the
 // lookups and links, the inspector panel, the fade-out and the menu scripts' faults.
+#include "engine/WorldClass.h"
 #include "tests/I3d/KernelFixture.h"
 #include "tests/ui/MenuTestMenus.h"
 
@@ -21,7 +22,6 @@
 
 #include <lua.hpp>
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,15 +37,9 @@ class HearCtl : public Ctl3Base {
     int heard = 0;
 };
 
+const WorldClassDef kHearCtlClass = {"HearCtl", nullptr, WorldMake<HearCtl>, nullptr};
 intptr_t HearCtlProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    switch (message) {
-        case ENT_CLASS_MSG_BUILD_DB: return 0;
-        case ENT_CLASS_MSG_CLASS_NAME:
-            std::snprintf(reinterpret_cast<char*>(b), 64, "HearCtl");
-            return 0;
-        case ENT_CLASS_MSG_CREATE: return EntProcCreate(node, new HearCtl, nullptr);
-        default: return EntProcForward(node, message, a, b, c);
-    }
+    return WorldClassProc(kHearCtlClass, node, message, a, b, c);
 }
 
 // Counts what the tree tells it is removed.
@@ -58,15 +52,9 @@ class Listener : public ENTBASE {
     std::vector<ENTBASE*> removed;
 };
 
+const WorldClassDef kListenerClass = {"Listener", nullptr, WorldMake<Listener>, nullptr};
 intptr_t ListenerProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    switch (message) {
-        case ENT_CLASS_MSG_BUILD_DB: return 0;
-        case ENT_CLASS_MSG_CLASS_NAME:
-            std::snprintf(reinterpret_cast<char*>(b), 64, "Listener");
-            return 0;
-        case ENT_CLASS_MSG_CREATE: return EntProcCreate(node, new Listener, nullptr);
-        default: return EntProcForward(node, message, a, b, c);
-    }
+    return WorldClassProc(kListenerClass, node, message, a, b, c);
 }
 
 // A menu that keeps the focus id it is given.
@@ -77,15 +65,10 @@ class FocusMemoryMenu : public Menu3Base {
     int32_t saved = 1234;
 };
 
+const WorldClassDef kFocusMemoryClass = {"FocusMemoryMenu", nullptr, WorldMake<FocusMemoryMenu>,
+                                         nullptr};
 intptr_t FocusMemoryProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    switch (message) {
-        case ENT_CLASS_MSG_BUILD_DB: return 0;
-        case ENT_CLASS_MSG_CLASS_NAME:
-            std::snprintf(reinterpret_cast<char*>(b), 64, "FocusMemoryMenu");
-            return 0;
-        case ENT_CLASS_MSG_CREATE: return EntProcCreate(node, new FocusMemoryMenu, nullptr);
-        default: return EntProcForward(node, message, a, b, c);
-    }
+    return WorldClassProc(kFocusMemoryClass, node, message, a, b, c);
 }
 
 const char* const kScripts[] = {"MenuTestA.lua", "NoCreate.lua", "RaiseInCreate.lua",
@@ -469,15 +452,9 @@ class Placed : public ENTBASE {
     VECTOR3 where{3, 4, 5};
 };
 
+const WorldClassDef kFakeVantorClass = {"FakeVantor", nullptr, WorldMake<FakeVantor>, nullptr};
 intptr_t FakeVantorProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c) {
-    switch (message) {
-        case ENT_CLASS_MSG_BUILD_DB: return 0;
-        case ENT_CLASS_MSG_CLASS_NAME:
-            std::snprintf(reinterpret_cast<char*>(b), 64, "FakeVantor");
-            return 0;
-        case ENT_CLASS_MSG_CREATE: return EntProcCreate(node, new FakeVantor, nullptr);
-        default: return EntProcForward(node, message, a, b, c);
-    }
+    return WorldClassProc(kFakeVantorClass, node, message, a, b, c);
 }
 
 TEST_F(MenuFrameworkTest, AimingMovesOnlyTheCameraTarget) {
