@@ -373,6 +373,15 @@ zoom_in_fully() {
   xdotool keydown r sleep 7 keyup r
   sleep 1
 }
+# The venue's intro closed by Enter and the camera zoomed in: the HUD seen (the argument names it
+# for the failure).
+intro_to_hud() {
+  await_menu "MenuVenueIntro (MenuVenueIntro)"
+  key Return
+  zoom_in_fully
+  hud=none
+  wait_for 30 hud_seen || fail "${1:-the HUD}: $hud"
+}
 
 # The HUD's placement hint in white along the bottom: a chosen type follows the pointer.
 placing_hint() {
@@ -483,13 +492,8 @@ sandbox_road() {
   wait_for 30 loading_seen || fail "\"Loading...\": $loader"
   sample "loader: $loader"
   await_menu "MenuGameRunning (MenuGameRunning)" 120
-  await_menu "MenuVenueIntro (MenuVenueIntro)"
-  key Return
-  zoom_in_fully
-
-  hud=none
   # The intro's panel gone, the band and the ground show.
-  wait_for 30 hud_seen || fail "the HUD: $hud"
+  intro_to_hud
   sample "HUD: $hud"
   # The HUD's Start, then the pointer where the attraction will go, for the picture before.
   click 67 313
@@ -683,11 +687,7 @@ roundtrip_road() {
   ! grep -aqF "Menu: WorldLoader" <<<"$since" || fail "the loader screen came up for a saved sandbox"
   [ "$(grep -ac 'of class AttrBase]' <<<"$since")" -eq 1 ] ||
     fail "not one attraction made: $(grep -a 'of class AttrBase]' <<<"$since")"
-  await_menu "MenuVenueIntro (MenuVenueIntro)"
-  key Return
-  zoom_in_fully
-  hud=none
-  wait_for 30 hud_seen || fail "the HUD of the loaded sandbox: $hud"
+  intro_to_hud "the HUD of the loaded sandbox"
   sample "HUD of the loaded sandbox: $hud"
 
   # Saved again from the pause menu's "Save Layout": in a sandbox, the sandbox's own dialog.
@@ -762,11 +762,7 @@ new_sandbox() {
   key Return
   await_menu "WorldLoader (MenuWorldLoader)"
   await_menu "MenuGameRunning (MenuGameRunning)" 120
-  await_menu "MenuVenueIntro (MenuVenueIntro)"
-  key Return
-  zoom_in_fully
-  hud=none
-  wait_for 30 hud_seen || fail "the HUD: $hud"
+  intro_to_hud
 }
 # From the main menu: a new career "New Player" at its summary.
 new_career() {
@@ -788,11 +784,7 @@ career_to_hud() {
   await_menu "MenuLoadLayout (MenuLoadLayout)"
   key Return
   await_menu "MenuGameRunning (MenuGameRunning)" 120
-  await_menu "MenuVenueIntro (MenuVenueIntro)"
-  key Return
-  zoom_in_fully
-  hud=none
-  wait_for 30 hud_seen || fail "the HUD${1:+ $1}: $hud"
+  intro_to_hud "the HUD${1:+ $1}"
 }
 # A close request, as the window manager makes one: a clean shutdown with status 0.
 close_request() {
@@ -1241,11 +1233,7 @@ screens_road() {
   await_menu "MenuLoadLayout (MenuLoadLayout)"
   key Return
   await_menu "MenuGameRunning (MenuGameRunning)" 120
-  await_menu "MenuVenueIntro (MenuVenueIntro)"
-  key Return
-  zoom_in_fully
-  hud=none
-  wait_for 30 hud_seen || fail "the HUD: $hud"
+  intro_to_hud
 
   click 27 265 nofocus
   click 769 35 nofocus

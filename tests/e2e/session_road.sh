@@ -159,11 +159,7 @@ session_road() {
   await_menu "MenuLoadSandbox (MenuLoadSandbox)"
   key Return
   await_menu "MenuGameRunning (MenuGameRunning)" 120
-  await_menu "MenuVenueIntro (MenuVenueIntro)"
-  key Return
-  zoom_in_fully
-  hud=none
-  wait_for 30 hud_seen || fail "the loaded HUD: $hud"
+  intro_to_hud "the loaded HUD"
   # The loaded game's camera starts where a new one did, zoomed in as then: the can where it
   # was placed.
   xdotool mousemove "$(wx 300)" "$(wy 620)" sleep 0.5 mousedown 3 sleep 0.1 mouseup 3
