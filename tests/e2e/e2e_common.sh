@@ -8,6 +8,18 @@
 # that takes long but ends is only reported.
 patience=4
 
+# Ends the run named by the first argument as failed, the rest saying why, with the last lines
+# of the game's stderr and Debug.txt in $work.
+fail_run() {
+  local run=$1
+  shift
+  echo "FAIL ($run): $*" >&2
+  for f in stderr.txt game/Debug.txt; do
+    [ -f "$work/$f" ] && { echo "---- $f" >&2; tail -n 40 "$work/$f" >&2; }
+  done
+  exit 1
+}
+
 # A fresh folder for one run, as a new user's machine has it, removed when the script ends: the
 # program ($program) and its Data/ ($data) in game/, an empty documents folder under home/ and a
 # private runtime folder in run/. Sets and exports $work; the argument starts the folder's name.

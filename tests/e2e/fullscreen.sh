@@ -21,13 +21,7 @@ case=$1 program=$2 data=$3 xwd_pixel=$4
 e2e_dir=$(cd "$(dirname "$0")" && pwd)
 source "$e2e_dir/e2e_common.sh"
 
-fail() {
-  echo "FAIL (fullscreen $case): $*" >&2
-  for f in stderr.txt game/Debug.txt; do
-    [ -f "$work/$f" ] && { echo "---- $f" >&2; tail -n 30 "$work/$f" >&2; }
-  done
-  exit 1
-}
+fail() { fail_run "fullscreen $case" "$@"; }
 
 if [ $on_display -eq 0 ]; then
   new_user_folder fairlark-fullscreen

@@ -59,13 +59,7 @@ mode=$1 program=$2 data=$3 xwd_pixel=$4 items=${5:-}
 e2e_dir=$(cd "$(dirname "$0")" && pwd)
 source "$e2e_dir/e2e_common.sh"
 
-fail() {
-  echo "FAIL ($mode): $*" >&2
-  for f in stderr.txt game/Debug.txt; do
-    [ -f "$work/$f" ] && { echo "---- $f" >&2; tail -n 40 "$work/$f" >&2; }
-  done
-  exit 1
-}
+fail() { fail_run "$mode" "$@"; }
 
 if [ $on_display -eq 0 ]; then
   new_user_folder fairlark-e2e
