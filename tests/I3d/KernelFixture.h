@@ -4,6 +4,8 @@
 
 #include "I3d/Device.h"
 #include "I3d/I3d.h"
+#include "I3d/Lights.h"
+#include "I3d/StateCache.h"
 #include "engine/DebugLog.h"
 #include "platform/d3d8/D3d8.h"
 #include "platform/d3d8/Recording.h"
@@ -58,6 +60,15 @@ class KernelTest : public ::testing::Test {
         ASSERT_TRUE(m_currentVb && m_currentIb);
         I3dVbSetCurrent(m_currentVb);
         I3dIbSetCurrent(m_currentIb);
+    }
+
+    // No ambient light and one directional light shining along +z: head-on from a camera that
+    // looks down +z.
+    void LightHeadOn() {
+        D3dSetAmbient(0, 0, 0);
+        const int light = I3dLightAlloc();
+        I3dLightSetType(light, I3D_LIGHT_DIRECTIONAL);
+        I3dLightSetDirection(light, 0, 0, 1);
     }
 
     D3dCallLog& Log() { return D3dRecordingLog(); }

@@ -37,10 +37,7 @@ class MaterialPixels : public KernelTest {
         StartGl();
         ASSERT_EQ(I3dTexTableAlloc(64), 0);
         CreateOffscreen(kSide, kSide);
-        D3dSetAmbient(0, 0, 0);
-        int light = I3dLightAlloc();
-        I3dLightSetType(light, I3D_LIGHT_DIRECTIONAL);
-        I3dLightSetDirection(light, 0, 0, 1); // head-on: the lit diffuse is the material's
+        LightHeadOn(); // the lit diffuse is the material's
         LookFrom(VECTOR3{0, 0, -5});
         D3dSetClearColor(0, 0, 0);
         m_material = Material();

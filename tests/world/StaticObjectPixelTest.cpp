@@ -27,10 +27,7 @@ class StaticObjectPixels : public StaticObjectTest {
         StartGl();
         CreateOffscreen(kW, kH);
         ASSERT_EQ(I3dTexTableAlloc(32), 0);
-        D3dSetAmbient(0, 0, 0);
-        const int light = I3dLightAlloc();
-        I3dLightSetType(light, I3D_LIGHT_DIRECTIONAL);
-        I3dLightSetDirection(light, 0, 0, 1); // from the camera's side
+        LightHeadOn();
         RegisterWorldTestClasses();
         const std::string from = m_files / "Startup.lua";
         EntCreateClass(EcStaticObjectProc, reinterpret_cast<intptr_t>(from.c_str()), 0);

@@ -66,10 +66,7 @@ class Mdl3ExPixels : public Mdl3ExTest {
         StartGl();
         CreateOffscreen(kW, kH);
         ASSERT_EQ(I3dTexTableAlloc(32), 0);
-        D3dSetAmbient(0, 0, 0);
-        const int light = I3dLightAlloc();
-        I3dLightSetType(light, I3D_LIGHT_DIRECTIONAL);
-        I3dLightSetDirection(light, 0, 0, 1); // from the camera's side
+        LightHeadOn();
         RegisterWorldTestClasses();
         EntCreateClass(DrawerProc, 0, 0);
         root = Make("EntNull", nullptr, "Root");
