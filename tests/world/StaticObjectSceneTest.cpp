@@ -6,6 +6,7 @@
 #include "engine/Script/ScriptLibs.h"
 #include "engine/Script/ScriptMgr.h"
 #include "engine/WorldStep/WorldStep.h"
+#include "tests/support/TreeModelSource.h"
 #include "tests/world/StaticObjectFixture.h"
 #include "tests/world/WorldScriptHost.h"
 #include "world/EntViewport.h"
@@ -20,15 +21,6 @@ namespace {
 
 constexpr int kW = 160, kH = 120;
 constexpr int kTrees = 300;
-
-const char* const kTree = R"(
-model Tree
-material Bark diffuse 0.4 0.3 0.1 1
-material Leaves diffuse 0.1 0.6 0.1 1
-node Root
-node Trunk parent Root translate 0 1 0 cylinder 6 0.2 2 material Bark
-node Crown parent Root translate 0 3 0 sphere 6 1.2 material Leaves
-)";
 
 class StaticObjectScene : public StaticObjectTest {
   protected:
@@ -48,7 +40,7 @@ class StaticObjectScene : public StaticObjectTest {
         root = host.root;
         world = host.world;
 
-        Model(kTree);
+        Model(kTreeModelSource);
         std::string ini = "[Entities]\nTerrain TestGround World\nClock DayClock World\n"
                           "Cam TestCamera World\nMain Viewport Viewport\n";
         std::string sections = "[Clock]\ntime=0.9\n";

@@ -6,6 +6,7 @@
 #include "datagen/Models/MdlOutput.h"
 #include "engine/Script/ScriptMgr.h"
 #include "gi/Render/Mdl3Ex.h"
+#include "tests/support/TreeModelSource.h"
 #include "world/StaticObject.h"
 
 #include <lua.hpp>
@@ -13,15 +14,6 @@
 #include <string>
 
 namespace {
-
-const char* const kTree = R"(
-model Tree
-material Bark diffuse 0.4 0.3 0.1 1
-material Leaves diffuse 0.1 0.6 0.1 1
-node Root
-node Trunk parent Root translate 0 1 0 cylinder 6 0.2 2 material Bark
-node Crown parent Root translate 0 3 0 sphere 6 1.2 material Leaves
-)";
 
 class StaticObjectGameTest : public GameAppTest {
   protected:
@@ -35,7 +27,7 @@ class StaticObjectGameTest : public GameAppTest {
                      std::string(kRegisterAll) + "Game.CreateEntityTree()\n");
         MdlOutput out;
         std::string error;
-        ASSERT_TRUE(MdlCompile(kTree, &out, &error)) << error;
+        ASSERT_TRUE(MdlCompile(kTreeModelSource, &out, &error)) << error;
         ASSERT_TRUE(MdlWriteOutput(out, m_program + "Data/", &error)) << error;
         std::string ini = "[Entities]\nMain Viewport Viewport\n";
         std::string sections;
