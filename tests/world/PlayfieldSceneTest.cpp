@@ -71,13 +71,13 @@ TEST_F(PlayfieldScene, AScriptedBoardDrawsThroughItsCameraAndThePathLinksUp) {
                                          "[P2]\nx=20\nnext=P3\nprev=P1\nfov=2\n"
                                          "[P3]\nx=30\nprev=P2\nfov=9\n");
     ASSERT_EQ(WorldExec("for _, c in ipairs({EcViewport, EcPlayfield1, EcCameraFixed, "
-                   "EcCameraWaypoint}) do Entity.CreateClass(c, nil, 0) end\n"
-                   "Game.LoadEntitiesIni('Board.ini')\n"
-                   "local world = Game.GetWorldEntity()\n"
-                   "local v = Entity.FindName(Game.GetViewportEntity(), 'Main')\n"
-                   "Entity.SetVoid(v, 'entDrawRoot', world)\n"
-                   "Entity.SetVoid(v, 'entCamera', Entity.FindName(world, 'Above'))\n"
-                   "Entity.SetBool(v, 'clear', 1)\n"),
+                        "EcCameraWaypoint}) do Entity.CreateClass(c, nil, 0) end\n"
+                        "Game.LoadEntitiesIni('Board.ini')\n"
+                        "local world = Game.GetWorldEntity()\n"
+                        "local v = Entity.FindName(Game.GetViewportEntity(), 'Main')\n"
+                        "Entity.SetVoid(v, 'entDrawRoot', world)\n"
+                        "Entity.SetVoid(v, 'entCamera', Entity.FindName(world, 'Above'))\n"
+                        "Entity.SetBool(v, 'clear', 1)\n"),
               "")
         << LogText();
     auto* board = static_cast<Playfield1*>(EntTreeFindName(world, "Board"));

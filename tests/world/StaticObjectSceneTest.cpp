@@ -62,11 +62,11 @@ class StaticObjectScene : public StaticObjectTest {
     }
     void Load() {
         ASSERT_EQ(WorldExec("Game.LoadEntitiesIni('World.ini')\n"
-                       "local world = Game.GetWorldEntity()\n"
-                       "local v = Entity.FindName(Game.GetViewportEntity(), 'Main')\n"
-                       "Entity.SetVoid(v, 'entDrawRoot', world)\n"
-                       "Entity.SetVoid(v, 'entCamera', Entity.FindName(world, 'Cam'))\n"
-                       "Entity.SetBool(v, 'clear', 1)\n"),
+                            "local world = Game.GetWorldEntity()\n"
+                            "local v = Entity.FindName(Game.GetViewportEntity(), 'Main')\n"
+                            "Entity.SetVoid(v, 'entDrawRoot', world)\n"
+                            "Entity.SetVoid(v, 'entCamera', Entity.FindName(world, 'Cam'))\n"
+                            "Entity.SetBool(v, 'clear', 1)\n"),
                   "");
         auto* cam = static_cast<TestCamera*>(EntTreeFindName(world, "Cam"));
         ASSERT_NE(cam, nullptr);

@@ -127,12 +127,12 @@ TEST_F(SunEndToEnd, AScriptedDayColoursTheZenithFrameByFrame) {
                                            (scratch / "Day") +
                                            "\nterrainTexPath=" + (scratch / "Day") + "\n");
     ASSERT_EQ(WorldExec("Game.LoadEntitiesIni('Day.ini')\n"
-                   "local world = Game.GetWorldEntity()\n"
-                   "local v = Entity.FindName(Game.GetViewportEntity(), 'Main')\n"
-                   "Entity.SetVoid(v, 'entDrawRoot', world)\n"
-                   "Entity.SetVoid(v, 'entCamera', Entity.FindName(world, 'Cam'))\n"
-                   "Entity.SetBool(v, 'clear', 1)\n"
-                   "tod = Entity.FindName(world, 'TimeOfDay')\n"),
+                        "local world = Game.GetWorldEntity()\n"
+                        "local v = Entity.FindName(Game.GetViewportEntity(), 'Main')\n"
+                        "Entity.SetVoid(v, 'entDrawRoot', world)\n"
+                        "Entity.SetVoid(v, 'entCamera', Entity.FindName(world, 'Cam'))\n"
+                        "Entity.SetBool(v, 'clear', 1)\n"
+                        "tod = Entity.FindName(world, 'TimeOfDay')\n"),
               "");
     auto* cam = static_cast<TestCamera*>(EntTreeFindName(world, "Cam"));
     auto* sun = static_cast<Sun*>(EntTreeFindName(world, "Sun"));

@@ -90,12 +90,12 @@ TEST_F(TerrainEndToEnd, AScriptLoadedVenueIsDrawnOverlaidAndPicked) {
     WriteTextFile(dir / "Venue.ini",
                   ini + "mapName=" + map + "\nterrainTexPath=" + (dir / "Tiles/Default") + "\n");
     ASSERT_EQ(WorldExec("Game.LoadEntitiesIni('Venue.ini')\n"
-                   "local world = Game.GetWorldEntity()\n"
-                   "local v = Entity.FindName(Game.GetViewportEntity(), 'Main')\n"
-                   "Entity.SetVoid(v, 'entDrawRoot', world)\n"
-                   "Entity.SetVoid(v, 'entCamera', Entity.FindName(world, 'Cam'))\n"
-                   "Entity.SetColor3(v, 'color', 1, 0, 1)\n"
-                   "Entity.SetBool(v, 'clear', 1)\n"),
+                        "local world = Game.GetWorldEntity()\n"
+                        "local v = Entity.FindName(Game.GetViewportEntity(), 'Main')\n"
+                        "Entity.SetVoid(v, 'entDrawRoot', world)\n"
+                        "Entity.SetVoid(v, 'entCamera', Entity.FindName(world, 'Cam'))\n"
+                        "Entity.SetColor3(v, 'color', 1, 0, 1)\n"
+                        "Entity.SetBool(v, 'clear', 1)\n"),
               "");
     auto* t = static_cast<Terrain2*>(EntTreeFindName(host.world, "Terrain"));
     auto* cam = static_cast<TestCamera*>(EntTreeFindName(host.world, "Cam"));

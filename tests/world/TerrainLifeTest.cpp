@@ -33,8 +33,8 @@ class TerrainLifeTest : public TerrainFixture {
 
 TEST_F(TerrainLifeTest, ScriptMadeTerrainIsFlatAndFoundWhileItLives) {
     ASSERT_EQ(WorldExec("t = Entity.Create('Terrain2', Game.GetWorldEntity())\n"
-                   "Entity.SetString(t, 'name', 'Terrain')\n"
-                   "Entity.Start(t)\n"),
+                        "Entity.SetString(t, 'name', 'Terrain')\n"
+                        "Entity.Start(t)\n"),
               "");
     Terrain2* t = Found();
     ASSERT_NE(t, nullptr) << "the accessor did not find the script's terrain";

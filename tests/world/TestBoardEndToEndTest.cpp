@@ -78,16 +78,16 @@ class TestBoardEndToEnd : public CamerasTest {
 
 TEST_F(TestBoardEndToEnd, TwentySecondsOfPlayWithAVirtualPad) {
     ASSERT_EQ(WorldExec("for _, c in ipairs({EcViewport, EcPlayfield1, EcCameraAvatar1, "
-                   "EcCameraWaypoint, EcCube1, EcAvatar1, EcMarker1, EcClear, EcWptFollower}) "
-                   "do Entity.CreateClass(c, nil, 0) end\n"
-                   "Game.LoadEntitiesIni('TestBoard.ini')\n"
-                   "local world = Game.GetWorldEntity()\n"
-                   "local v = Entity.FindName(Game.GetViewportEntity(), 'Main')\n"
-                   "local chase = Entity.FindName(world, 'Chase')\n"
-                   "Entity.SetVoid(chase, 'entPlayer', Entity.FindName(world, 'Player1'))\n"
-                   "Entity.SetVoid(chase, 'entCube', Entity.FindName(world, 'Cube'))\n"
-                   "Entity.SetVoid(v, 'entDrawRoot', world)\n"
-                   "Entity.SetVoid(v, 'entCamera', chase)\n"),
+                        "EcCameraWaypoint, EcCube1, EcAvatar1, EcMarker1, EcClear, EcWptFollower}) "
+                        "do Entity.CreateClass(c, nil, 0) end\n"
+                        "Game.LoadEntitiesIni('TestBoard.ini')\n"
+                        "local world = Game.GetWorldEntity()\n"
+                        "local v = Entity.FindName(Game.GetViewportEntity(), 'Main')\n"
+                        "local chase = Entity.FindName(world, 'Chase')\n"
+                        "Entity.SetVoid(chase, 'entPlayer', Entity.FindName(world, 'Player1'))\n"
+                        "Entity.SetVoid(chase, 'entCube', Entity.FindName(world, 'Cube'))\n"
+                        "Entity.SetVoid(v, 'entDrawRoot', world)\n"
+                        "Entity.SetVoid(v, 'entCamera', chase)\n"),
               "")
         << LogText();
     auto* cube = static_cast<Cube1*>(EntTreeFindName(world, "Cube"));
@@ -103,7 +103,8 @@ TEST_F(TestBoardEndToEnd, TwentySecondsOfPlayWithAVirtualPad) {
 
     VirtualPad pad = VirtualPad::Controller();
     EXPECT_EQ(avatar->pad, -1);
-    ASSERT_EQ(WorldExec("Entity.BindGamepad(Entity.FindName(Game.GetWorldEntity(), 'Player1'), 0)"), "");
+    ASSERT_EQ(WorldExec("Entity.BindGamepad(Entity.FindName(Game.GetWorldEntity(), 'Player1'), 0)"),
+              "");
     EXPECT_EQ(avatar->pad, 0) << "the script's pad binding must reach the avatar";
     int cycles = 0, lastState = cube->state;
     float worstLag = 0.0f;
