@@ -61,6 +61,12 @@ void D3dSetTextureDiffuseStages();
 // Stage 0 multiplies the texture by the texture factor, colour and alpha; stage 1 is off: one
 // tint (and fade) for a whole draw.
 void D3dSetTextureFactorStages();
+// Unlit, without fog, blended, depth-tested (less or equal) and written, both faces drawn: marks
+// and lines laid over the world (the debug boxes, the placement grid).
+void D3dSetOverlayStates();
+// Stage 0 reads its texture at the vertex's first coordinates, untransformed, wrapped and
+// filtered linearly both ways: how a plain textured surface samples its picture.
+void D3dSetPlainSampling();
 
 // ---- values kept for D3dClear, never sent as states ----
 void D3dSetClearColor(float r, float g, float b);

@@ -76,6 +76,10 @@ int D3dTexCreate(int width, int height, int format, int levels, const char* name
 // border `border` texels wide in `borderColour`. The slot, or -1 when the image or the texture
 // cannot be made (no device).
 int TexMakeFramed(int width, int height, uint32_t fill, int border, uint32_t borderColour);
+// A one-level A8R8G8B8 texture named `name`, of the image's size, holding the image converted to
+// its layout. The slot, or -1 when the texture cannot be made or locked (no device); the image
+// stays the caller's.
+int TexFromImage(const I3dImage* img, const char* name);
 
 // ---- counts ----
 // The slot must be in use (a caller's own slot; checked in debug builds).

@@ -44,45 +44,39 @@ static Clip ClickSound() {
     return c;
 }
 
-// Four seconds of a soft chord that loops seamlessly: every frequency, and the slow swell,
-// completes a whole number of cycles in the loop.
-static Clip MenuLoop() {
+// A stereo chord that loops seamlessly under a slow 0.5 Hz swell: a three-note chord on each
+// side, the right one's frequencies times `rightScale`. The menu's and the venues' music are
+// this one loop with their own chords, so they are made one way.
+static Clip ChordLoop(double seconds, const double (&left)[3], const double (&right)[3],
+                      double rightScale, double gain) {
     Clip c{2, 44100, {}};
-    const double seconds = 4.0;
-    size_t frames = (size_t)(seconds * c.rate);
-    const double left[3] = {220.0, 277.0, 330.0};
-    const double right[3] = {165.0, 247.0, 330.0};
+    const size_t frames = (size_t)(seconds * c.rate);
     for (size_t i = 0; i < frames; ++i) {
         double t = (double)i / c.rate;
         double swell = 0.75 + 0.25 * std::sin(2.0 * kPiD * 0.5 * t);
         double l = 0.0, r = 0.0;
         for (int k = 0; k < 3; ++k) {
             l += std::sin(2.0 * kPiD * left[k] * t);
-            r += std::sin(2.0 * kPiD * right[k] * t);
+            r += std::sin(2.0 * kPiD * right[k] * rightScale * t);
         }
-        c.samples.push_back((float)(0.2 * swell * l));
-        c.samples.push_back((float)(0.2 * swell * r));
+        c.samples.push_back((float)(gain * swell * l));
+        c.samples.push_back((float)(gain * swell * r));
     }
     return c;
 }
 
+// Four seconds of a soft chord: every frequency, and the swell, completes a whole number of
+// cycles in the loop.
+static Clip MenuLoop() {
+    const double left[3] = {220.0, 277.0, 330.0};
+    const double right[3] = {165.0, 247.0, 330.0};
+    return ChordLoop(4.0, left, right, 1.0, 0.2);
+}
+
 // Two seconds of a venue's own chord, looping seamlessly like the menu loop: every frequency is
-// a multiple of half a hertz (the right side a fifth above) and the swell runs at 0.5 Hz.
+// a multiple of half a hertz (the right side a fifth above).
 static Clip VenueLoop(const double (&chord)[3]) {
-    Clip c{2, 44100, {}};
-    const size_t frames = (size_t)(2.0 * c.rate);
-    for (size_t i = 0; i < frames; ++i) {
-        double t = (double)i / c.rate;
-        double swell = 0.75 + 0.25 * std::sin(2.0 * kPiD * 0.5 * t);
-        double l = 0.0, r = 0.0;
-        for (int k = 0; k < 3; ++k) {
-            l += std::sin(2.0 * kPiD * chord[k] * t);
-            r += std::sin(2.0 * kPiD * chord[k] * 1.5 * t);
-        }
-        c.samples.push_back((float)(0.15 * swell * l));
-        c.samples.push_back((float)(0.15 * swell * r));
-    }
-    return c;
+    return ChordLoop(2.0, chord, chord, 1.5, 0.15);
 }
 
 // The "musicFile" of every venue the shipped "Venue.ini" lists, each with its chord.

@@ -10,14 +10,12 @@
 #include <cstring>
 #include <locale.h>
 
-namespace {
-
-// The one "C" locale object of the process: strtod_l with it reads "1.5" whatever
-// setlocale has done to LC_NUMERIC.
-locale_t CLocale() {
+locale_t NumTextCLocale() {
     static locale_t s_c = newlocale(LC_ALL_MASK, "C", (locale_t)0);
     return s_c;
 }
+
+namespace {
 
 int HexDigit(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -72,7 +70,7 @@ int DecToInt(const char* text) {
 
 float TextToFloat(const char* text) {
     if (!text) return 0.0f;
-    return NarrowToFloat(strtod_l(text, nullptr, CLocale()));
+    return NarrowToFloat(strtod_l(text, nullptr, NumTextCLocale()));
 }
 
 char* StrTrimZeros(char* text) {

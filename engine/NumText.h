@@ -3,6 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <locale.h>
+
+// The one "C" locale object of the process, made on first use: with it strtod_l reads "1.5", and
+// the wide formatter writes it, whatever setlocale has done to LC_NUMERIC.
+locale_t NumTextCLocale();
 
 // Hexadecimal text to a 32-bit word. One optional "0", then one optional "x", then one optional
 // "X" are skipped; every further character counts as a digit by a 128-entry table in which

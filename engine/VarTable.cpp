@@ -124,14 +124,21 @@ const char* const kColor4fKeys[4] = {".a", ".r", ".g", ".b"};
 const int kColor4fOffsets[4] = {12, 0, 4, 8};
 const char* const kColor3fKeys[3] = {".r", ".g", ".b"};
 
-int AddColor4f(VarTable* table, const char* name, intptr_t offset, const float defs[4],
-               uint32_t flags) {
-    char names[4][sizeof(VarEntry::name)];
+// The names "<name>.a", ".r", ".g", ".b" of a colour's four entries, once every one fits and the
+// table has room for all four; -1 (logged) otherwise. Both colour forms add all four or none.
+int ColorNames(VarTable* table, const char* name, char (&names)[4][sizeof(VarEntry::name)]) {
     for (int i = 0; i < 4; ++i)
         if (!Suffixed(names[i], name, kColor4fKeys[i]))
             return Refused(name, "the name is empty or too long");
     if (!table || FreeCount(table) < 4)
         return Refused(name, table ? "the table has no room for its four entries" : "no table");
+    return 0;
+}
+
+int AddColor4f(VarTable* table, const char* name, intptr_t offset, const float defs[4],
+               uint32_t flags) {
+    char names[4][sizeof(VarEntry::name)];
+    if (ColorNames(table, name, names) != 0) return -1;
     for (int i = 0; i < 4; ++i) {
         VarEntry* e = Add(table, names[i], VAR_FLOAT, offset + kColor4fOffsets[i], flags);
         e->min.f = 0.0f;
@@ -175,24 +182,27 @@ VarEntry* VarTableFind(VarTable* table, const char* name) {
 
 // ---- adding ----
 
-int VarTableAddByte(VarTable* table, const char* name, intptr_t offset, int def, int min, int max,
-                    uint32_t flags) {
-    VarEntry* e = Add(table, name, VAR_BYTE, offset, flags);
+namespace {
+// A byte or an integer entry: both keep their default and range as integers.
+int AddWhole(VarTable* table, const char* name, uint32_t type, intptr_t offset, int def, int min,
+             int max, uint32_t flags) {
+    VarEntry* e = Add(table, name, type, offset, flags);
     if (!e) return -1;
     e->def.i = def;
     e->min.i = min;
     e->max.i = max;
     return 0;
 }
+} // namespace
+
+int VarTableAddByte(VarTable* table, const char* name, intptr_t offset, int def, int min, int max,
+                    uint32_t flags) {
+    return AddWhole(table, name, VAR_BYTE, offset, def, min, max, flags);
+}
 
 int VarTableAddInt(VarTable* table, const char* name, intptr_t offset, int def, int min, int max,
                    uint32_t flags) {
-    VarEntry* e = Add(table, name, VAR_INT, offset, flags);
-    if (!e) return -1;
-    e->def.i = def;
-    e->min.i = min;
-    e->max.i = max;
-    return 0;
+    return AddWhole(table, name, VAR_INT, offset, def, min, max, flags);
 }
 
 int VarTableAddFloat(VarTable* table, const char* name, intptr_t offset, float def, float min,
@@ -231,11 +241,7 @@ int VarTableAddColor4b(VarTable* table, const char* name, intptr_t offset, uint3
                        uint32_t flags) {
     static const int kByte[4] = {3, 2, 1, 0}; // a, r, g, b of the packed word
     char names[4][sizeof(VarEntry::name)];
-    for (int i = 0; i < 4; ++i)
-        if (!Suffixed(names[i], name, kColor4fKeys[i]))
-            return Refused(name, "the name is empty or too long");
-    if (!table || FreeCount(table) < 4)
-        return Refused(name, table ? "the table has no room for its four entries" : "no table");
+    if (ColorNames(table, name, names) != 0) return -1;
     for (int i = 0; i < 4; ++i) {
         VarEntry* e = Add(table, names[i], VAR_BYTE, offset + kByte[i], flags);
         e->min.i = 0;

@@ -2,6 +2,8 @@
 // as wide text, and each number goes through the C library's snprintf in the "C" locale.
 #include "engine/WideFormat.h"
 
+#include "engine/NumText.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,11 +12,6 @@
 #include <vector>
 
 namespace {
-
-locale_t CLocale() {
-    static locale_t s_c = newlocale(LC_ALL_MASK, "C", (locale_t)0);
-    return s_c;
-}
 
 // Widths and precisions are held to this: more could only pad or extend what the output cuts.
 constexpr int kCountMax = 4096;
@@ -109,7 +106,7 @@ void NarrowFormat(const Conversion& s, char* out, size_t size) {
 
 template <typename T>
 void PutNumber(Sink* sink, const char* format, T value) {
-    locale_t old = uselocale(CLocale());
+    locale_t old = uselocale(NumTextCLocale());
     char small[128];
     int need = std::snprintf(small, sizeof small, format, value);
     if (need >= (int)sizeof small) {

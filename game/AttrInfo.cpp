@@ -88,11 +88,6 @@ void AttrInfo::Dump() const {
 
 AttrInfoList* AttrInfoList::Load(const char* iniPath) {
     auto* list = new AttrInfoList;
-    list->Read(iniPath, "Attraction", false);
-    char section[80];
-    for (int i = 0; i < list->Count(); ++i) {
-        RecordListSectionName("Attraction", i, section, sizeof section);
-        AttrInfoHoldRanges(list->Get(i), section);
-    }
+    list->ReadHeld(iniPath, "Attraction", false, AttrInfoHoldRanges);
     return list;
 }

@@ -96,4 +96,16 @@ class RecordList {
         }
         RecordListEnd(source);
     }
+
+    // Read, then every record held inside the ranges its arithmetic has a meaning for (`hold`
+    // names the record by its section in its log line): each list of records is loaded this way.
+    void ReadHeld(const char* path, const char* base, bool zeroIsEmpty,
+                  bool (*hold)(T* record, const char* section)) {
+        Read(path, base, zeroIsEmpty);
+        char section[80];
+        for (int i = 0; i < count; ++i) {
+            RecordListSectionName(base, i, section, sizeof section);
+            hold(&records[i], section);
+        }
+    }
 };

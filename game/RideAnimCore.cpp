@@ -25,15 +25,15 @@ float PeakPower(const RideAnimCore* anim) {
     return anim->info ? anim->info->conAtPeakPower : 0.0f;
 }
 
-bool Broken(RideAnimCore* anim) {
+} // namespace
+
+bool RideAnimBroken(const RideAnimCore* anim) {
     return anim->attraction && anim->attraction->RideBroken();
 }
 
-bool Closed(RideAnimCore* anim) {
+bool RideAnimClosed(const RideAnimCore* anim) {
     return anim->attraction && anim->attraction->RideClosed();
 }
-
-} // namespace
 
 // ---- the machine ----
 
@@ -130,9 +130,9 @@ void RideAnimCore::IdleEnter() {
 void RideAnimCore::IdleUpdate(float) {
     // Broken and closed at once stays broken: states 5 and 6 are left only by the attraction's
     // RideAnimSetState (1).
-    if (Broken(this))
+    if (RideAnimBroken(this))
         RideAnimSetState(this, RIDE_BROKEN);
-    else if (Closed(this))
+    else if (RideAnimClosed(this))
         RideAnimSetState(this, RIDE_CLOSED);
 }
 
@@ -153,7 +153,8 @@ void RideAnimCore::RunningUpdate(float seconds) {
     countdown -= seconds;
     // Written as "not above 0" so that a NaN duration ends the ride instead of running it for
     // ever.
-    if (!(countdown > 0.0f) || Broken(this) || Closed(this)) RideAnimSetState(this, RIDE_STOPPING);
+    if (!(countdown > 0.0f) || RideAnimBroken(this) || RideAnimClosed(this))
+        RideAnimSetState(this, RIDE_STOPPING);
 }
 
 void RideAnimCore::StoppingEnter() {
@@ -161,9 +162,9 @@ void RideAnimCore::StoppingEnter() {
 }
 
 void RideAnimCore::StoppingUpdate(float) {
-    if (Broken(this))
+    if (RideAnimBroken(this))
         RideAnimSetState(this, RIDE_BROKEN);
-    else if (!Closed(this))
+    else if (!RideAnimClosed(this))
         RideAnimSetState(this, RIDE_IDLE);
     else
         RideAnimSetState(this, RIDE_CLOSED);

@@ -67,6 +67,10 @@ class RideAnimCore {
     char dataFolder[RIDE_DATA_FOLDER_MAX] = {};
 };
 
+// Whether the animator's attraction is broken down, or closed: false without one. Every run
+// state and every ride's own motion asks its attraction this way.
+bool RideAnimBroken(const RideAnimCore* anim);
+bool RideAnimClosed(const RideAnimCore* anim);
 // The current state's Exit (for 1..6), the new state, then its Enter (for 1..6).
 void RideAnimSetState(RideAnimCore* anim, int state);
 // The current state's Update when the state is 1..6.

@@ -45,11 +45,6 @@ void VenueInfo::Dump() const {
 
 VenueInfoList* VenueInfoList::Load(const char* iniPath) {
     auto* list = new VenueInfoList;
-    list->Read(iniPath, "Venue", true);
-    char section[80];
-    for (int i = 0; i < list->Count(); ++i) {
-        RecordListSectionName("Venue", i, section, sizeof section);
-        VenueInfoHoldRanges(list->Get(i), section);
-    }
+    list->ReadHeld(iniPath, "Venue", true, VenueInfoHoldRanges);
     return list;
 }

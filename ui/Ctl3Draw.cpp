@@ -20,12 +20,7 @@ void Ctl3Set2DStates(int slot, uint32_t argb) {
     if (slot >= 0) {
         D3dSetTexture(0, slot);
         D3dSetTextureFactorStages();
-        D3dSetTexCoordIndex(0, 0);
-        D3dSetTexTransformFlags(0, D3DTTFF_DISABLE);
-        D3dSetAddressU(0, D3DTADDRESS_WRAP);
-        D3dSetAddressV(0, D3DTADDRESS_WRAP);
-        D3dSetMinFilter(0, D3DTEXF_LINEAR);
-        D3dSetMagFilter(0, D3DTEXF_LINEAR);
+        D3dSetPlainSampling();
     } else {
         D3dSetFactorStages();
     }

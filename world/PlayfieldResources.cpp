@@ -146,17 +146,7 @@ int MakeBlender() {
         for (int x = 0; x < kBlenderSide; ++x)
             row[x] = ((x / 4 + y / 4) & 1) ? 0xFFFFFFFFu : 0x00FFFFFFu;
     }
-    int slot = D3dTexCreate(kBlenderSide, kBlenderSide, I3DTEX_A8R8G8B8, 1, "Blender", 0);
-    if (slot >= 0) {
-        I3dImage locked;
-        if (I3dTexLockImage(slot, 0, &locked) == 0) {
-            ImgBlitConvert(&locked, 0, 0, kBlenderSide, kBlenderSide, img, 0, 0);
-            D3dTextureUnlock(slot, 0);
-        } else {
-            I3dTexFreeSlot(slot);
-            slot = -1;
-        }
-    }
+    const int slot = TexFromImage(img, "Blender");
     ImgFree(img);
     return slot;
 }

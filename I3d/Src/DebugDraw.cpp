@@ -8,12 +8,7 @@
 
 int DbgDrawAabb(const float box[6], const Mat4* world, uint32_t colour) {
     if (!box) return -1;
-    D3dSetFogEnable(0);
-    D3dSetLighting(0);
-    D3dSetAlphaBlend(1);
-    D3dSetZFunc(D3DCMP_LESSEQUAL);
-    D3dSetZWrite(1);
-    D3dSetCullMode(D3DCULL_NONE);
+    D3dSetOverlayStates();
     D3dSetTextureFactor(colour);
     D3dSetFactorStages();
     Mat4 identity;

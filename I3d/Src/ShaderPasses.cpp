@@ -54,12 +54,7 @@ void ShaderLitTexturePass() {
         D3dClearTexture(0);
     else
         D3dSetTexture(0, (int)ShaderParams.words[8]);
-    D3dSetTexCoordIndex(0, 0);
-    D3dSetTexTransformFlags(0, D3DTTFF_DISABLE);
-    D3dSetAddressU(0, D3DTADDRESS_WRAP);
-    D3dSetAddressV(0, D3DTADDRESS_WRAP);
-    D3dSetMinFilter(0, D3DTEXF_LINEAR);
-    D3dSetMagFilter(0, D3DTEXF_LINEAR);
+    D3dSetPlainSampling();
     D3dSetColorOp(0, D3DTOP_MODULATE);
     D3dSetColorArg1(0, D3DTA_DIFFUSE);
     D3dSetColorArg2(0, D3DTA_TEXTURE);

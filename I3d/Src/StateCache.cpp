@@ -314,6 +314,24 @@ void D3dSetTextureFactorStages() {
     D3dSetAlphaOp(1, D3DTOP_DISABLE);
 }
 
+void D3dSetOverlayStates() {
+    D3dSetFogEnable(0);
+    D3dSetLighting(0);
+    D3dSetAlphaBlend(1);
+    D3dSetZFunc(D3DCMP_LESSEQUAL);
+    D3dSetZWrite(1);
+    D3dSetCullMode(D3DCULL_NONE);
+}
+
+void D3dSetPlainSampling() {
+    D3dSetTexCoordIndex(0, 0);
+    D3dSetTexTransformFlags(0, D3DTTFF_DISABLE);
+    D3dSetAddressU(0, D3DTADDRESS_WRAP);
+    D3dSetAddressV(0, D3DTADDRESS_WRAP);
+    D3dSetMinFilter(0, D3DTEXF_LINEAR);
+    D3dSetMagFilter(0, D3DTEXF_LINEAR);
+}
+
 // ---- clear values ----
 
 void D3dSetClearColor(float r, float g, float b) {

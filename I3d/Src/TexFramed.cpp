@@ -1,4 +1,5 @@
-// Flat framed textures made in memory: a fill colour with a border drawn inside the edges.
+// Textures made in memory: flat framed ones (a fill colour with a border drawn inside the edges),
+// and any picture drawn into an image, which every maker of its own texture uploads the same way.
 #include "I3d/Textures.h"
 
 #include <algorithm>
@@ -15,17 +16,22 @@ int TexMakeFramed(int width, int height, uint32_t fill, int border, uint32_t bor
         for (int x = 0; x < width; ++x)
             if (edgeRow || x < border || x >= width - border) row[x] = borderColour;
     }
-    int slot = D3dTexCreate(width, height, I3DTEX_A8R8G8B8, 1, "autogen", 0);
+    const int slot = TexFromImage(img, "autogen");
+    ImgFree(img);
+    return slot;
+}
+
+int TexFromImage(const I3dImage* img, const char* name) {
+    int slot = D3dTexCreate(img->width, img->height, I3DTEX_A8R8G8B8, 1, name, 0);
     if (slot >= 0) {
         I3dImage locked;
         if (I3dTexLockImage(slot, 0, &locked) == 0) {
-            ImgBlitConvert(&locked, 0, 0, width, height, img, 0, 0);
+            ImgBlitConvert(&locked, 0, 0, img->width, img->height, img, 0, 0);
             D3dTextureUnlock(slot, 0);
         } else {
             I3dTexFreeSlot(slot);
             slot = -1;
         }
     }
-    ImgFree(img);
     return slot;
 }

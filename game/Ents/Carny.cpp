@@ -18,6 +18,7 @@
 #include "game/Ents/GameEntHighlight.h"
 #include "game/Ents/GameEntRoute.h"
 #include "game/Ents/GameEntStand.h"
+#include "game/Ents/GameEntWalkerStart.h"
 #include "game/Ents/GroundHeight.h"
 #include "game/Ents/RemovalKinds.h"
 #include "game/Ents/Rube1.h"
@@ -150,13 +151,7 @@ int Carny::VarsChanged() {
 }
 
 int Carny::Start() {
-    Ent3dBase::Start();
-    VarsChanged();
-    ENTBASE* root = EntGetRoot(this);
-    if (!s_grid.Get()) s_grid = EntRef(EntTreeFindType(root, "GameGrid"));
-    if (!s_game.Get()) s_game = EntRef(EntTreeFindType(root, "MtGame"));
-    const MtGame* game = Game();
-    iconTimer = RandFloat(game ? game->gameVals.iconDesireDelay : 0.0f);
+    iconTimer = GameEntWalkerStart(this, &s_grid, &s_game);
     GameEntStandLocalBox(this, height);
     EnterIdle();
     return 1;

@@ -22,12 +22,7 @@ constexpr uint32_t kFree = 0xFF00FF00u;
 constexpr uint32_t kFillAlpha = 0x80000000u;
 
 void States() {
-    D3dSetFogEnable(0);
-    D3dSetLighting(0);
-    D3dSetAlphaBlend(1);
-    D3dSetZFunc(D3DCMP_LESSEQUAL);
-    D3dSetZWrite(1);
-    D3dSetCullMode(D3DCULL_NONE);
+    D3dSetOverlayStates();
     D3dSetTexture(0, GameGridWhiteTexture());
     D3dSetTextureFactorStages();
 }

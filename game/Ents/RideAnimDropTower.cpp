@@ -17,14 +17,6 @@ constexpr float kBrakeHeight = 5.0f;
 constexpr float kBrake = 0.2f;
 constexpr float kDown = 0.1f;
 constexpr float kStopping = 3.0f;
-
-bool Broken(RideAnimCore* anim) {
-    return anim->attraction && anim->attraction->RideBroken();
-}
-
-bool Closed(RideAnimCore* anim) {
-    return anim->attraction && anim->attraction->RideClosed();
-}
 } // namespace
 
 int RideAnimDropTower::Init(AttrInfo* type, const char* folder, RideAnimOwner* owner) {
@@ -84,7 +76,7 @@ void RideAnimDropTower::RunningUpdate(float seconds) {
         }
         height = std::max(kDropTop - fallen, 0.0f);
     }
-    if (height <= kDown || !(countdown > 0.0f) || Broken(this) || Closed(this))
+    if (height <= kDown || !(countdown > 0.0f) || RideAnimBroken(this) || RideAnimClosed(this))
         RideAnimSetState(this, RIDE_STOPPING);
 }
 

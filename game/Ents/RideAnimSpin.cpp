@@ -10,14 +10,6 @@
 namespace {
 // A dt of a whole game hour would otherwise split into a million pieces.
 constexpr int kMaxPieces = 64;
-
-bool Broken(RideAnimCore* anim) {
-    return anim->attraction && anim->attraction->RideBroken();
-}
-
-bool Closed(RideAnimCore* anim) {
-    return anim->attraction && anim->attraction->RideClosed();
-}
 } // namespace
 
 int RideAnimSpin::Init(AttrInfo* type, const char* folder, RideAnimOwner* owner) {
@@ -102,7 +94,7 @@ void RideAnimSpin::StartUpdate(float seconds) {
         speed = 1.0f;
         // The rides that slow down to 0 skip running when broken and closed at once; the others
         // leave running through the base rule on their first running update.
-        if (row->stop == RIDE_STOP_ZERO && Broken(this) && Closed(this))
+        if (row->stop == RIDE_STOP_ZERO && RideAnimBroken(this) && RideAnimClosed(this))
             RideAnimSetState(this, RIDE_STOPPING);
         else
             RideAnimSetState(this, RIDE_RUNNING);

@@ -10,6 +10,7 @@
 #include "game/Ents/GameEntHighlight.h"
 #include "game/Ents/GameEntPaths.h"
 #include "game/Ents/GameEntStand.h"
+#include "game/Ents/GameEntWalkerStart.h"
 #include "game/Ents/GroundHeight.h"
 #include "game/Ents/Litter.h"
 #include "game/Ents/RemovalKinds.h"
@@ -182,13 +183,7 @@ int Rube1::VarsChanged() {
 }
 
 int Rube1::Start() {
-    Ent3dBase::Start();
-    VarsChanged();
-    ENTBASE* root = EntGetRoot(this);
-    if (!s_grid.Get()) s_grid = EntRef(EntTreeFindType(root, "GameGrid"));
-    if (!s_game.Get()) s_game = EntRef(EntTreeFindType(root, "MtGame"));
-    const MtGame* game = Game();
-    iconTimer = RandFloat(game ? game->gameVals.iconDesireDelay : 0.0f);
+    iconTimer = GameEntWalkerStart(this, &s_grid, &s_game);
     EnterThink();
     GameEntStandLocalBox(this, height);
     return 1;

@@ -113,12 +113,7 @@ void Base(DWORD specular) {
     D3dSetSpecularMaterialSource(D3DMCS_MATERIAL);
     D3dSetEmissiveMaterialSource(D3DMCS_MATERIAL);
     SlotMaterial();
-    D3dSetTexCoordIndex(0, 0);
-    D3dSetTexTransformFlags(0, D3DTTFF_DISABLE);
-    D3dSetAddressU(0, D3DTADDRESS_WRAP);
-    D3dSetAddressV(0, D3DTADDRESS_WRAP);
-    D3dSetMinFilter(0, D3DTEXF_LINEAR);
-    D3dSetMagFilter(0, D3DTEXF_LINEAR);
+    D3dSetPlainSampling();
 }
 
 // The alpha test's compare is left at the game's see-through rule, with the test itself off.

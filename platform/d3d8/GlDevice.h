@@ -99,6 +99,9 @@ class D3dGlDevice final : public D3dDeviceBase {
     // again and the game's target bound.
     void BeginForeignDraw();
     void EndForeignDraw();
+    // The window's drawable size, or the asked-for back buffer's without a window (headless):
+    // what a foreign draw covers and a window pixel is read from.
+    void WindowSize(int* width, int* height);
     void FreeViewFramebuffer();
     // The framebuffer the device draws into when no texture is the target.
     GLuint ScreenFbo() const { return m_viewFbo ? m_viewFbo : m_fbo; }

@@ -106,12 +106,7 @@ void D3dGlDevice::BeginForeignDraw() {
     gl.BlendEquation(GL_FUNC_ADD);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     int w = 0, h = 0;
-    if (m_context->Window()) {
-        m_context->DrawableSize(&w, &h);
-    } else {
-        w = (int)PresentParams().BackBufferWidth;
-        h = (int)PresentParams().BackBufferHeight;
-    }
+    WindowSize(&w, &h);
     glViewport(0, 0, w, h);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -127,14 +122,18 @@ void D3dGlDevice::EndForeignDraw() {
     ApplyAllStates();
 }
 
+void D3dGlDevice::WindowSize(int* width, int* height) {
+    if (m_context->Window()) {
+        m_context->DrawableSize(width, height);
+    } else {
+        *width = (int)PresentParams().BackBufferWidth;
+        *height = (int)PresentParams().BackBufferHeight;
+    }
+}
+
 uint32_t D3dGlDevice::ReadWindowPixel(int x, int y) {
     int w = 0, h = 0;
-    if (m_context->Window()) {
-        m_context->DrawableSize(&w, &h);
-    } else {
-        w = (int)PresentParams().BackBufferWidth;
-        h = (int)PresentParams().BackBufferHeight;
-    }
+    WindowSize(&w, &h);
     if (x < 0 || y < 0 || x >= w || y >= h) return 0;
     const D3dGlFuncs& gl = Gl();
     GLint readFbo = 0, readBuffer = 0;
