@@ -14,6 +14,7 @@
 #include "engine/PropDb.h"
 #include "engine/VarTable.h"
 #include "world/CameraWaypoint.h"
+#include "world/ClassObjects.h"
 #include "world/ModelPick.h"
 #include "world/Terrain2.h"
 
@@ -93,10 +94,7 @@ WptFollower::~WptFollower() {
 }
 
 void WptFollower::ReleaseModel() {
-    if (!model) return;
-    Mdl3FreeTextures(model);
-    Mdl3Release(model);
-    model = nullptr;
+    WorldClassModelFree(&model);
 }
 
 int WptFollower::Create(EntNode*) {
