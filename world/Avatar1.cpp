@@ -14,6 +14,7 @@
 #include "engine/PropDb.h"
 #include "engine/VarTable.h"
 #include "world/CameraDesc.h"
+#include "world/ClassObjects.h"
 #include "world/Cube1.h"
 #include "world/Marker1.h"
 #include "world/Playfield1.h"
@@ -60,11 +61,8 @@ void SetUpClass() {
 void ShutDownClass() {
     VarTableDestroy(s_vars);
     s_vars = nullptr;
-    if (s_mesh) s_mesh->Destroy();
-    delete s_mesh;
-    s_mesh = nullptr;
-    if (s_shader) SharedObjRelease(s_shader);
-    s_shader = nullptr;
+    WorldClassMeshFree(&s_mesh);
+    WorldClassShaderRelease(&s_shader);
 }
 
 const WorldClassDef kClass = {

@@ -11,6 +11,7 @@
 #include "engine/DebugLog.h"
 #include "engine/PropDb.h"
 #include "engine/VarTable.h"
+#include "world/ClassObjects.h"
 #include "world/Cube1.h"
 
 #include <new>
@@ -97,6 +98,19 @@ void UnlitSpecularPass() {
     D3dSetSpecular(0);
 }
 
+// How both second passes end: stage 1 keeps stage 0's colour and takes its alpha from the
+// specular mask of word 9 by `alphaOp` (the mask and `alphaArg2`); no stage after it; a red factor.
+void SpecularMaskStage(DWORD alphaOp, DWORD alphaArg2) {
+    D3dSetTexCoordIndex(1, 0);
+    D3dSetTexTransformFlags(1, D3DTTFF_DISABLE);
+    Sampling(1);
+    Stage(1, D3DTOP_SELECTARG1, D3DTA_CURRENT, D3DTA_CURRENT, alphaOp, D3DTA_TEXTURE, alphaArg2);
+    D3dSetTexture(1, (int)ShaderParams.words[9]);
+    D3dSetColorOp(2, D3DTOP_DISABLE);
+    D3dSetAlphaOp(2, D3DTOP_DISABLE);
+    D3dSetTextureFactor(0xFFFF0000u);
+}
+
 void SpecMapSecondPass() {
     D3dSetSpecular(1);
     D3dSetTexCoordIndex(0, 0);
@@ -105,15 +119,7 @@ void SpecMapSecondPass() {
     Stage(0, D3DTOP_MODULATE, D3DTA_DIFFUSE, D3DTA_TEXTURE, D3DTOP_MODULATE, D3DTA_DIFFUSE,
           D3DTA_TEXTURE);
     D3dSetTexture(0, (int)ShaderParams.words[8]);
-    D3dSetTexCoordIndex(1, 0);
-    D3dSetTexTransformFlags(1, D3DTTFF_DISABLE);
-    Sampling(1);
-    Stage(1, D3DTOP_SELECTARG1, D3DTA_CURRENT, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_TEXTURE,
-          D3DTA_TEXTURE);
-    D3dSetTexture(1, (int)ShaderParams.words[9]);
-    D3dSetColorOp(2, D3DTOP_DISABLE);
-    D3dSetAlphaOp(2, D3DTOP_DISABLE);
-    D3dSetTextureFactor(0xFFFF0000u);
+    SpecularMaskStage(D3DTOP_SELECTARG1, D3DTA_TEXTURE);
 }
 
 void EnviroMapSecondPass() {
@@ -125,15 +131,7 @@ void EnviroMapSecondPass() {
     Stage(0, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_CURRENT,
           D3DTA_CURRENT);
     D3dSetTexture(0, (int)ShaderParams.words[10]);
-    D3dSetTexCoordIndex(1, 0);
-    D3dSetTexTransformFlags(1, D3DTTFF_DISABLE);
-    Sampling(1);
-    Stage(1, D3DTOP_SELECTARG1, D3DTA_CURRENT, D3DTA_CURRENT, D3DTOP_MODULATE, D3DTA_TEXTURE,
-          D3DTA_CURRENT);
-    D3dSetTexture(1, (int)ShaderParams.words[9]);
-    D3dSetColorOp(2, D3DTOP_DISABLE);
-    D3dSetAlphaOp(2, D3DTOP_DISABLE);
-    D3dSetTextureFactor(0xFFFF0000u);
+    SpecularMaskStage(D3DTOP_MODULATE, D3DTA_CURRENT);
 }
 
 Shader* MakeShader(const char* name, ShaderPassFn first, ShaderPassFn second) {
@@ -144,17 +142,6 @@ Shader* MakeShader(const char* name, ShaderPassFn first, ShaderPassFn second) {
     if (second) shader->SetPassFunc(1, second);
     if (!shader->Validate()) DbgPrintf(DBG_RENDER, "Cube1: the device refuses shader %s\n", name);
     return shader;
-}
-
-void ReleaseShader(Shader** shader) {
-    if (*shader) SharedObjRelease(*shader);
-    *shader = nullptr;
-}
-
-void FreeMesh(MeshBuf** mesh) {
-    if (*mesh) (*mesh)->Destroy();
-    delete *mesh;
-    *mesh = nullptr;
 }
 
 int LoadTexture(const char* file, bool cube) {
@@ -189,11 +176,11 @@ void CubeMakeResources() {
 }
 
 void CubeFreeResources() {
-    ReleaseShader(&s_res.solid);
-    ReleaseShader(&s_res.specMap);
-    ReleaseShader(&s_res.enviroMap);
-    FreeMesh(&s_res.box);
-    FreeMesh(&s_res.sphere);
+    WorldClassShaderRelease(&s_res.solid);
+    WorldClassShaderRelease(&s_res.specMap);
+    WorldClassShaderRelease(&s_res.enviroMap);
+    WorldClassMeshFree(&s_res.box);
+    WorldClassMeshFree(&s_res.sphere);
     for (int& slot : s_res.textures)
         I3dTexForget(&slot);
     VarTableDestroy(s_res.vars);

@@ -12,6 +12,7 @@
 #include "engine/PropDb.h"
 #include "engine/VarTable.h"
 #include "world/ClassTexture.h"
+#include "world/SpriteStates.h"
 
 #include <cmath>
 
@@ -156,36 +157,14 @@ int LensFlare::DrawPre() {
     I3dSetView(&identity);
     I3dSetProj(&identity);
     const DWORD fog = D3dGetRenderState(D3DRS_FOGENABLE);
-    D3dSetCullMode(D3DCULL_NONE);
-    D3dSetZFunc(D3DCMP_ALWAYS);
-    D3dSetZWrite(0);
-    D3dSetLighting(0);
-    D3dSetAlphaBlend(1);
-    D3dSetSrcBlend(D3DBLEND_SRCALPHA);
-    D3dSetDestBlend(D3DBLEND_INVSRCALPHA);
-    D3dSetFogEnable(0);
+    // The halo's colour is the factor alone; its shape is the texture's alpha.
+    SpriteStates();
     D3dSetColorOp(0, D3DTOP_SELECTARG1);
     D3dSetColorArg1(0, D3DTA_TFACTOR);
-    D3dSetAlphaOp(0, D3DTOP_MODULATE);
-    D3dSetAlphaArg1(0, D3DTA_TEXTURE);
-    D3dSetAlphaArg2(0, D3DTA_TFACTOR);
-    D3dSetAddressU(0, D3DTADDRESS_WRAP);
-    D3dSetAddressV(0, D3DTADDRESS_WRAP);
-    D3dSetMinFilter(0, D3DTEXF_LINEAR);
-    D3dSetMagFilter(0, D3DTEXF_LINEAR);
-    D3dSetColorOp(1, D3DTOP_DISABLE);
-    D3dSetAlphaOp(1, D3DTOP_DISABLE);
-    D3dSetAlphaTest(1);
-    D3dSetAlphaRef(2);
-    D3dSetAlphaFunc(D3DCMP_GREATER);
     const uint32_t factor = HaloFactor(f);
     for (const LensHalo& h : halos) {
         D3dSetTextureFactor(factor);
-        const int tex = EcLensFlareTexture(h.texture);
-        if (tex >= 0)
-            D3dSetTexture(0, tex);
-        else
-            D3dClearTexture(0);
+        SpriteTexture(EcLensFlareTexture(h.texture));
         // Under the identity projection x and y both span the screen: the halo sits on the line
         // from the centre through the sun (x is not scaled by the aspect ratio again, which would
         // move halo 0 off the sun), and its height is scaled by the aspect ratio so it stays

@@ -5,10 +5,9 @@
 #include "I3d/Mdl3.h"
 #include "I3d/Mdl3Draw.h"
 #include "engine/DataDir.h"
-#include "engine/DebugLog.h"
-#include "engine/Files.h"
 #include "engine/PropDb.h"
 #include "engine/VarTable.h"
+#include "world/ClassObjects.h"
 
 namespace {
 
@@ -36,24 +35,13 @@ void AddVars(VarTable* t) {
 
 void SetUpClass() {
     if (!s_vars) s_vars = VarTableBuild(AddVars, 4); // 9 entries in all
-    char path[1024];
-    if (!s_model && DataDirFile(&s_folder, "SandDollar.md3", path, sizeof path) == 1) {
-        s_model = Mdl3Load(path, 1);
-        if (s_model)
-            Mdl3LoadTextures(s_model, path);
-        else if (!FileExists(path)) // a refused file has had the reader's line
-            DbgPrintf(DBG_ENTITY, "** WARNING ** could not find %s\n", path);
-    }
+    if (!s_model) s_model = WorldClassModelLoad(&s_folder, "SandDollar.md3");
 }
 
 void ShutDownClass() {
     VarTableDestroy(s_vars);
     s_vars = nullptr;
-    if (s_model) {
-        Mdl3FreeTextures(s_model);
-        Mdl3Release(s_model);
-        s_model = nullptr;
-    }
+    WorldClassModelFree(&s_model);
 }
 
 const WorldClassDef kClass = {

@@ -14,6 +14,8 @@
 #include "engine/MathConst.h"
 #include "engine/PropDb.h"
 #include "engine/VarTable.h"
+#include "world/ClassObjects.h"
+#include "world/ClassTexture.h"
 
 #include <cmath>
 #include <new>
@@ -87,16 +89,10 @@ void SetUpClass() {
 void ShutDownClass() {
     VarTableDestroy(s_vars);
     s_vars = nullptr;
-    for (Shader** s : {&s_solid, &s_outline}) {
-        if (*s) SharedObjRelease(*s);
-        *s = nullptr;
-    }
-    if (s_band) s_band->Destroy();
-    delete s_band;
-    s_band = nullptr;
-    if (const I3dTexSlot* t = I3dTexGetSlot(s_texture); s_texture >= 0 && t && t->count > 0)
-        I3dTexRelease(s_texture);
-    s_texture = -1;
+    WorldClassShaderRelease(&s_solid);
+    WorldClassShaderRelease(&s_outline);
+    WorldClassMeshFree(&s_band);
+    WorldClassTexRelease(&s_texture);
 }
 
 const WorldClassDef kClass = {"OvalDisplay1",

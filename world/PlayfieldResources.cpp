@@ -11,6 +11,7 @@
 #include "I3d/Textures.h"
 #include "engine/PropDb.h"
 #include "engine/VarTable.h"
+#include "world/ClassObjects.h"
 #include "world/Playfield1.h"
 
 #include <new>
@@ -124,17 +125,6 @@ Shader* MakeShader(const char* name, ShaderPassFn pass) {
     return shader;
 }
 
-void ReleaseShader(Shader** shader) {
-    if (*shader) SharedObjRelease(*shader);
-    *shader = nullptr;
-}
-
-void FreeMesh(MeshBuf** mesh) {
-    if (*mesh) (*mesh)->Destroy();
-    delete *mesh;
-    *mesh = nullptr;
-}
-
 // ---- textures ----
 
 // A checker of 4-texel squares, opaque white and clear.
@@ -174,13 +164,13 @@ void PlayfieldMakeResources() {
 }
 
 void PlayfieldFreeResources() {
-    ReleaseShader(&s_res.board);
-    ReleaseShader(&s_res.tileOverlay);
-    ReleaseShader(&s_res.flatOverlay);
-    ReleaseShader(&s_res.solid);
-    FreeMesh(&s_res.sphere);
-    FreeMesh(&s_res.boardQuad);
-    FreeMesh(&s_res.tileQuad);
+    WorldClassShaderRelease(&s_res.board);
+    WorldClassShaderRelease(&s_res.tileOverlay);
+    WorldClassShaderRelease(&s_res.flatOverlay);
+    WorldClassShaderRelease(&s_res.solid);
+    WorldClassMeshFree(&s_res.sphere);
+    WorldClassMeshFree(&s_res.boardQuad);
+    WorldClassMeshFree(&s_res.tileQuad);
     for (int& slot : s_res.textures)
         I3dTexForget(&slot);
     VarTableDestroy(s_res.vars);

@@ -10,6 +10,7 @@
 #include "engine/DebugLog.h"
 #include "engine/PropDb.h"
 #include "engine/System.h"
+#include "world/ClassObjects.h"
 
 #include <new>
 
@@ -133,11 +134,8 @@ void MakeClassResources() {
 }
 
 void FreeClassResources() {
-    if (s_shader) SharedObjRelease(s_shader);
-    s_shader = nullptr;
-    if (s_mesh) s_mesh->Destroy();
-    delete s_mesh;
-    s_mesh = nullptr;
+    WorldClassShaderRelease(&s_shader);
+    WorldClassMeshFree(&s_mesh);
 }
 
 const WorldClassDef kClass = {

@@ -11,6 +11,8 @@
 #include "engine/PropDb.h"
 #include "engine/System.h"
 #include "engine/VarTable.h"
+#include "world/ClassObjects.h"
+#include "world/ClassTexture.h"
 
 #include <cstring>
 #include <new>
@@ -79,15 +81,9 @@ void MakeClassResources() {
 }
 
 void FreeClassResources() {
-    if (s_shader) SharedObjRelease(s_shader);
-    s_shader = nullptr;
-    if (s_mesh) s_mesh->Destroy();
-    delete s_mesh;
-    s_mesh = nullptr;
-    // The kernel may have stopped first and taken its table with it.
-    const I3dTexSlot* slot = I3dTexGetSlot(s_cube);
-    if (s_cube >= 0 && slot && slot->count > 0) I3dTexRelease(s_cube);
-    s_cube = -1;
+    WorldClassShaderRelease(&s_shader);
+    WorldClassMeshFree(&s_mesh);
+    WorldClassTexRelease(&s_cube);
     VarTableDestroy(s_vars);
     s_vars = nullptr;
 }

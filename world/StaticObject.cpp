@@ -13,7 +13,6 @@
 #include "engine/Random.h"
 #include "engine/VarTable.h"
 #include "gi/Render/Mdl3Ex.h"
-#include "world/ModelPick.h"
 
 #include <cmath>
 #include <cstdio>
@@ -245,23 +244,6 @@ float StaticObject::GetPitch() {
     return pitch;
 }
 
-int StaticObject::GetOrientation(float* out16) {
-    if (!out16) return 0;
-    std::memcpy(out16, matrix.m, sizeof matrix.m);
-    out16[12] = out16[13] = out16[14] = 0.0f;
-    return 0;
-}
-
-int StaticObject::Hook118(intptr_t hide) {
-    hidden = (int32_t)hide;
-    return 0;
-}
-
-int StaticObject::Spare4(intptr_t outInt) {
-    if (int* out = reinterpret_cast<int*>(outInt)) *out = hidden;
-    return 0;
-}
-
 // ---- drawing ----
 
 bool StaticObject::LightsWanted() {
@@ -290,30 +272,7 @@ int StaticObject::DrawPre() {
 
 // ---- picking and bounds ----
 
-bool StaticObject::PickTest(PickQuery* query) {
-    // Hidden objects are not there for the player: they neither draw nor answer clicks.
-    if (!query || hidden || !(GetClassFlags() & ENT_CLASS_PICKABLE) || !instance) return false;
-    if (!Mdl3PickWithBox(&query->origin, &query->dir, worldBox, instance->mdl, &matrix))
-        return false;
-    const float dx = pos.x - query->origin.x, dy = pos.y - query->origin.y,
-                dz = pos.z - query->origin.z;
-    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (distance < query->bestDistance) {
-        query->best = this;
-        query->bestDistance = distance;
-    }
-    return true;
-}
-
-int StaticObject::BoundsQuery(EntBoundsQuery* query) {
-    if (!query || hidden || query->sender == node) return 1;
-    if (query->type == ENT_QUERY_LINE) {
-        const Segment seg = {query->start, query->end};
-        if (BoxSegmentTest(worldBox, &seg) && instance &&
-            Mdl3PickSegment(instance->mdl, &query->start, &query->end, &matrix))
-            query->hit = node;
-    } else if (query->type == ENT_QUERY_BOX) {
-        if (BoxOverlap(query->box, worldBox)) query->hit = node;
-    }
-    return 1;
+MDL3* StaticObject::PickModel() {
+    // A start keeps no extended model without its model (it releases one of its info file alone).
+    return instance ? instance->mdl : nullptr;
 }

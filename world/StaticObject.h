@@ -4,14 +4,14 @@
 #pragma once
 
 #include "I3d/Math/MathTypes.h"
-#include "engine/Ent3d/Ent3dBase.h"
 #include "engine/WorldClass.h"
+#include "world/PlacedModel.h"
 
 #include <cstdint>
 
 class Mdl3ExModel;
 
-class StaticObject : public Ent3dBase {
+class StaticObject : public PlacedModel {
   public:
     int CopyClassName(char* buffer) override;
     uint32_t GetClassFlags() override { return WorldClassFlags<StaticObject>::word; }
@@ -32,14 +32,6 @@ class StaticObject : public Ent3dBase {
     void SetPos(const VECTOR3* p) override;
     void SetYaw(float value) override;
     float GetYaw() override;
-    int GetOrientation(float* out16) override; // the world matrix without translation; 0
-    // Line queries through the box and the model, box queries by overlap; nothing while
-    // hidden. 1.
-    int BoundsQuery(EntBoundsQuery* query) override;
-    // Pickable class, shown, with a model: the box, then the model's triangles.
-    bool PickTest(PickQuery* query) override;
-    int Hook118(intptr_t hide) override;  // the hidden flag; 0
-    int Spare4(intptr_t outInt) override; // the hidden flag into the caller's int; 0
     // "pos" scaled per axis, y kept when it is a height above the ground.
     void ScalePos(const VECTOR3* factors) override;
     void SetClassFlags(uint32_t value) override { WorldClassFlags<StaticObject>::word = value; }
@@ -62,12 +54,12 @@ class StaticObject : public Ent3dBase {
 
     float height = 0.0f; // kept equal to "pos" y
     Mdl3ExModel* instance = nullptr;
-    int32_t hidden = 0;
     float groundHeight = 0.0f;
     int32_t phase = 0;               // 0..31
     const DataDir* folder = nullptr; // the class data folder the model loads from
 
   protected:
+    MDL3* PickModel() override; // the extended model's own
     void ReleaseModel();
     // The lights' time test against the cached "TimeOfDay" (off without one).
     bool LightsWanted();

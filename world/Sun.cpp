@@ -13,6 +13,7 @@
 #include "engine/PropDb.h"
 #include "world/ClassTexture.h"
 #include "world/LensFlare.h"
+#include "world/SpriteStates.h"
 
 #include <cmath>
 #include <cstring>
@@ -46,39 +47,16 @@ PropDb* Db() {
     return &s_db;
 }
 
-// The disc's and the glare's blended, texture-times-colour states.
-void SpriteStates(uint32_t factor, int texture) {
-    D3dSetCullMode(D3DCULL_NONE);
-    D3dSetZFunc(D3DCMP_ALWAYS);
-    D3dSetZWrite(0);
-    D3dSetLighting(0);
-    D3dSetAlphaBlend(1);
-    D3dSetSrcBlend(D3DBLEND_SRCALPHA);
-    D3dSetDestBlend(D3DBLEND_INVSRCALPHA);
-    D3dSetFogEnable(0);
+// The disc's and the glare's blended sprite, its colour the texture's times the factor.
+void DiscStates(uint32_t factor, int texture) {
+    SpriteStates();
     D3dSetTextureFactor(factor);
     D3dSetColorOp(0, D3DTOP_MODULATE);
     D3dSetColorArg1(0, D3DTA_TEXTURE);
     D3dSetColorArg2(0, D3DTA_TFACTOR);
-    D3dSetAlphaOp(0, D3DTOP_MODULATE);
-    D3dSetAlphaArg1(0, D3DTA_TEXTURE);
-    D3dSetAlphaArg2(0, D3DTA_TFACTOR);
-    D3dSetAddressU(0, D3DTADDRESS_WRAP);
-    D3dSetAddressV(0, D3DTADDRESS_WRAP);
-    D3dSetMinFilter(0, D3DTEXF_LINEAR);
-    D3dSetMagFilter(0, D3DTEXF_LINEAR);
-    D3dSetColorOp(1, D3DTOP_DISABLE);
-    D3dSetAlphaOp(1, D3DTOP_DISABLE);
-    D3dSetAlphaTest(1);
-    D3dSetAlphaRef(2);
-    D3dSetAlphaFunc(D3DCMP_GREATER);
     Mat4 identity;
     I3dSetWorld(Mat4Identity(&identity));
-    // Without its texture the sprite shows as a plain square rather than whatever was bound.
-    if (texture >= 0)
-        D3dSetTexture(0, texture);
-    else
-        D3dClearTexture(0);
+    SpriteTexture(texture);
 }
 
 void ReleaseTextures() {
@@ -201,7 +179,7 @@ int Sun::VarsChanged() {
 int Sun::DrawPre() {
     if (!(GetClassFlags() & ENT_CLASS_DRAW)) return 0;
     const DWORD fog = D3dGetRenderState(D3DRS_FOGENABLE);
-    SpriteStates(sunColor, s_discTex);
+    DiscStates(sunColor, s_discTex);
     I3dDrawBillboard(&pos, SUN_RADIUS * scale * 2.0f);
     D3dSetZWrite(1);
     D3dSetFogEnable(fog);
@@ -238,7 +216,7 @@ int Sun::Hook15() {
         const float a = I3dGetAspect();
         I3dSetView(&identity);
         const uint32_t alpha = glare >= 255.0f ? 255u : uint32_t(glare);
-        SpriteStates((sunColor & 0x00FFFFFFu) | alpha << 24, s_glareTex);
+        DiscStates((sunColor & 0x00FFFFFFu) | alpha << 24, s_glareTex);
         I3dDrawQuad(-1.5f, -1.5f * a, 1.5f, 1.5f * a, 0.5f);
         D3dSetZWrite(1);
         D3dSetFogEnable(fog);

@@ -6,10 +6,9 @@
 #include "I3d/Mdl3Draw.h"
 #include "I3d/Shader.h"
 #include "engine/DataDir.h"
-#include "engine/DebugLog.h"
-#include "engine/Files.h"
 #include "engine/PropDb.h"
 #include "engine/VarTable.h"
+#include "world/ClassObjects.h"
 
 #include <new>
 
@@ -30,14 +29,7 @@ void AddVars(VarTable* t) {
 
 void SetUpClass() {
     if (!s_vars) s_vars = VarTableBuild(AddVars, 5); // 9 entries in all
-    char path[1024];
-    if (!s_model && DataDirFile(&s_folder, "VrebGuy.md3", path, sizeof path) == 1) {
-        s_model = Mdl3Load(path, 1);
-        if (s_model)
-            Mdl3LoadTextures(s_model, path);
-        else if (!FileExists(path)) // a refused file has had the reader's line
-            DbgPrintf(DBG_ENTITY, "** WARNING ** could not find %s\n", path);
-    }
+    if (!s_model) s_model = WorldClassModelLoad(&s_folder, "VrebGuy.md3");
     if (!s_shader && (s_shader = new (std::nothrow) Shader()) != nullptr) {
         s_shader->SetName("Solid");
         s_shader->SetPassFunc(0, ShaderLitTexturePass);
@@ -48,13 +40,8 @@ void SetUpClass() {
 void ShutDownClass() {
     VarTableDestroy(s_vars);
     s_vars = nullptr;
-    if (s_model) {
-        Mdl3FreeTextures(s_model);
-        Mdl3Release(s_model);
-        s_model = nullptr;
-    }
-    if (s_shader) SharedObjRelease(s_shader);
-    s_shader = nullptr;
+    WorldClassModelFree(&s_model);
+    WorldClassShaderRelease(&s_shader);
 }
 
 const WorldClassDef kClass = {

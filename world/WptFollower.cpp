@@ -14,7 +14,7 @@
 #include "engine/PropDb.h"
 #include "engine/VarTable.h"
 #include "world/CameraWaypoint.h"
-#include "world/ModelPick.h"
+#include "world/ClassObjects.h"
 #include "world/Terrain2.h"
 
 #include <cmath>
@@ -93,10 +93,7 @@ WptFollower::~WptFollower() {
 }
 
 void WptFollower::ReleaseModel() {
-    if (!model) return;
-    Mdl3FreeTextures(model);
-    Mdl3Release(model);
-    model = nullptr;
+    WorldClassModelFree(&model);
 }
 
 int WptFollower::Create(EntNode*) {
@@ -262,49 +259,6 @@ void WptFollower::SetYaw(float value) {
 void WptFollower::SetPitch(float value) {
     pitch = value;
     VarsChanged();
-}
-
-int WptFollower::GetOrientation(float* out16) {
-    if (!out16) return 0;
-    std::memcpy(out16, matrix.m, sizeof matrix.m);
-    out16[12] = out16[13] = out16[14] = 0.0f;
-    return 0;
-}
-
-int WptFollower::Hook118(intptr_t hide) {
-    hidden = (int32_t)hide;
-    return 0;
-}
-
-int WptFollower::Spare4(intptr_t outInt) {
-    if (int* out = reinterpret_cast<int*>(outInt)) *out = hidden;
-    return 0;
-}
-
-bool WptFollower::PickTest(PickQuery* query) {
-    if (!query || hidden || !(GetClassFlags() & ENT_CLASS_PICKABLE) || !model) return false;
-    if (!Mdl3PickWithBox(&query->origin, &query->dir, worldBox, model, &matrix)) return false;
-    const float dx = pos.x - query->origin.x, dy = pos.y - query->origin.y,
-                dz = pos.z - query->origin.z;
-    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (distance < query->bestDistance) {
-        query->best = this;
-        query->bestDistance = distance;
-    }
-    return true;
-}
-
-int WptFollower::BoundsQuery(EntBoundsQuery* query) {
-    if (!query || hidden || query->sender == node) return 1;
-    if (query->type == ENT_QUERY_LINE) {
-        const Segment seg = {query->start, query->end};
-        if (BoxSegmentTest(worldBox, &seg) && model &&
-            Mdl3PickSegment(model, &query->start, &query->end, &matrix))
-            query->hit = node;
-    } else if (query->type == ENT_QUERY_BOX) {
-        if (BoxOverlap(query->box, worldBox)) query->hit = node;
-    }
-    return 1;
 }
 
 // ---- drawing ----

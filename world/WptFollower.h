@@ -3,9 +3,9 @@
 #pragma once
 
 #include "I3d/Math/MathTypes.h"
-#include "engine/Ent3d/Ent3dBase.h"
 #include "engine/EntRef.h"
 #include "engine/WorldClass.h"
+#include "world/PlacedModel.h"
 
 #include <cstdint>
 
@@ -13,7 +13,7 @@ struct MDL3;
 struct VarTable;
 class CameraWaypoint;
 
-class WptFollower : public Ent3dBase {
+class WptFollower : public PlacedModel {
   public:
     ~WptFollower() override;
     int CopyClassName(char* buffer) override;
@@ -31,11 +31,6 @@ class WptFollower : public Ent3dBase {
     void SetPos(const VECTOR3* p) override;
     void SetYaw(float value) override;
     float GetYaw() override { return yaw; }
-    int GetOrientation(float* out16) override;
-    int BoundsQuery(EntBoundsQuery* query) override;
-    bool PickTest(PickQuery* query) override;
-    int Hook118(intptr_t hide) override;
-    int Spare4(intptr_t outInt) override;
     void ScalePos(const VECTOR3* factors) override;
     void SetClassFlags(uint32_t flags) override { WorldClassFlags<WptFollower>::word = flags; }
     void SetPitch(float value) override;
@@ -55,13 +50,15 @@ class WptFollower : public Ent3dBase {
 
     // ---- run-time state ----
     MDL3* model = nullptr;
-    int32_t hidden = 0;
     EntRef current, next;
     int32_t valid = 0, started = 0;
     float segmentTime = 0.0f, elapsed = 0.0f;
     VECTOR3 points[4] = {};  // previous, current, next, next-but-one positions
     VECTOR3 targets[4] = {}; // their target points
     VECTOR3 eye = {0.0f, 0.0f, 0.0f}, target = {0.0f, 0.0f, 0.0f};
+
+  protected:
+    MDL3* PickModel() override { return model; }
 };
 
 VarTable* WptFollowerVars();
