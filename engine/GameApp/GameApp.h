@@ -21,12 +21,13 @@
 //   AppBase::AppIdlePass            engine/App/AppLoop.cpp
 //     GameApp::Update               engine/GameApp/GameFrame.cpp
 //       FrameClockTick              engine/FrameClock.cpp
-//       ScriptMgrUpdate             engine/Script/ScriptMgr.cpp
-//       SndUpdate                   engine/Sound/Sound.cpp
-//       GameApp::DispatchInput      engine/GameApp/GameFrame.cpp (menus, then the keyboard entity)
-//       StaticObjectFlashTick       world/StaticObject.cpp
-//       AttrFlashTick               game/Ents/AttrBaseWear.cpp
-//       EntTreeUpdate               engine/EntWalks.cpp (the game object's day clock runs here)
+//       WorldStep                   engine/WorldStep/WorldStep.cpp (the headless days run it too)
+//         ScriptMgrUpdate           engine/Script/ScriptMgr.cpp
+//         SndUpdate                 engine/Sound/Sound.cpp (the frame's part between)
+//         GameApp::DispatchInput    engine/GameApp/GameFrame.cpp (menus, then the keyboard entity)
+//         StaticObjectFlashTick     world/StaticObject.cpp
+//         AttrFlashTick             game/Ents/AttrBaseWear.cpp
+//         EntTreeUpdate             engine/EntWalks.cpp (the game object's day clock runs here)
 //       EditorUpdate                tools/Editor.cpp
 //     AppBase::AppDeviceReset       engine/App/AppDevice.cpp (only after a lost device)
 //     GameApp::Render               engine/GameApp/GameFrame.cpp
