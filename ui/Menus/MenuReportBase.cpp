@@ -144,6 +144,25 @@ float MenuReportBase::FontRowHeight() const {
     return smallFont ? smallFont->cellHeight + 2.0f : kReportFallbackRowHeight;
 }
 
+void MenuReportBase::BeginList(int32_t pageRows, const char16_t* titleText, const float* columns) {
+    rowsPerPage = pageRows;
+    rowHeight = FontRowHeight();
+    if (columns)
+        for (int i = 0; i < 4; ++i)
+            columnX[i] = columns[i];
+    SetTitle(titleText);
+}
+
+void MenuReportBase::FinishList(const char* name) {
+    FocusCtl(REPORT_OK);
+    SetName(name);
+    DbgPrintf(DBG_GENERAL, "Menu: %s (%s)\n", GetName(), name);
+    Collect();
+    ResetSelection();
+    scroll.SetTime(kScrollSeconds);
+    SnapScroll(true);
+}
+
 int MenuReportBase::Start() {
     if (viewedOut) *viewedOut = nullptr;
     return 1;

@@ -1,7 +1,6 @@
 // The hourly cost report.
 #include "ui/Menus/MenuReportHourly.h"
 
-#include "engine/DebugLog.h"
 #include "engine/WideFormat.h"
 #include "game/AttrInfo.h"
 #include "game/Ents/Carny.h"
@@ -27,24 +26,12 @@ void CopyLabel(char16_t* out, const char16_t* text) {
 
 int MenuReportHourly::Create(EntNode* n) {
     MenuReportBase::Create(n); // registers the names and runs the screen script, once
-    rowsPerPage = 10;
-    rowHeight = FontRowHeight();
-    columnX[0] = 160.0f;
-    columnX[1] = 410.0f;
-    columnX[2] = 550.0f;
-    columnX[3] = 650.0f;
-    SetTitle(u"HOURLY COST REPORT");
+    BeginList(10, u"HOURLY COST REPORT", kReportWideColumns);
     const int checked = mtGame && mtGame->showHourlyReport ? 1 : 0;
     MenuKitCheckBox(REPORT_EXTRA, u"Show this report every hour.", 512.0f, 620.0f, checked, -1,
                     this);
     LinkExtraButton();
-    FocusCtl(REPORT_OK);
-    SetName("MenuReportHourly");
-    DbgPrintf(DBG_GENERAL, "Menu: %s (MenuReportHourly)\n", GetName());
-    Collect();
-    ResetSelection();
-    scroll.SetTime(0.1f);
-    SnapScroll(true);
+    FinishList("MenuReportHourly");
     return 1;
 }
 
