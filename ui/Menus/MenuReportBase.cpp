@@ -281,6 +281,18 @@ int32_t MenuReportBase::LastShownRow() const {
     return first + rowsPerPage < rowCount ? first + rowsPerPage : rowCount;
 }
 
+int32_t MenuReportBase::ListHead(ReportSink& sink, std::initializer_list<const char16_t*> headers) {
+    if (firstVisible < 0) firstVisible = 0;
+    if (firstVisible >= rowCount) return -1;
+    const int32_t last = LastShownRow();
+    int column = 0;
+    for (const char16_t* header : headers)
+        if (column < 4) sink.Text(columnX[column++], headerY, kReportHeaderColour, header);
+    sink.TextF(columnX[0], viewingY, kReportHeaderColour, u"Viewing %i-%i of %i", firstVisible + 1,
+               last, rowCount);
+    return last;
+}
+
 // ---- input ----
 
 void MenuReportBase::Close() {

@@ -10,6 +10,7 @@
 #include "ui/Menu3Base.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 class Font;
 class ReportSink;
@@ -121,6 +122,10 @@ class MenuReportBase : public Menu3Base {
     // ... and ends alike once its own controls are made: OK takes the focus, the report is named
     // (and logged), its rows are collected, and the selection and the scroll start at the top.
     void FinishList(const char* name);
+    // The start of a list's cells: the first row shown held inside the list, a header over each
+    // column in turn (as many as given) and the "Viewing" line. The end of the rows shown, or -1
+    // with nothing drawn when no row is.
+    int32_t ListHead(ReportSink& sink, std::initializer_list<const char16_t*> headers);
     // The report's rows gathered from the world; the base has none.
     virtual void Collect() {}
 };

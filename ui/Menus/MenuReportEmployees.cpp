@@ -34,13 +34,8 @@ void MenuReportEmployees::ForgetEntity(ENTBASE* gone) {
 }
 
 void MenuReportEmployees::ListCells(ReportSink& sink) {
-    if (firstVisible < 0) firstVisible = 0;
-    if (firstVisible >= rowCount) return;
-    const int32_t last = LastShownRow();
-    sink.Text(columnX[0], headerY, kReportHeaderColour, u"Employee");
-    sink.Text(columnX[1], headerY, kReportHeaderColour, u"Currently...");
-    sink.TextF(columnX[0], viewingY, kReportHeaderColour, u"Viewing %i-%i of %i", firstVisible + 1,
-               last, rowCount);
+    const int32_t last = ListHead(sink, {u"Employee", u"Currently..."});
+    if (last < 0) return;
     for (int32_t i = firstVisible; i < last; ++i) {
         Carny* carny = ReportCarny(rows[i].Get());
         if (!carny) continue;

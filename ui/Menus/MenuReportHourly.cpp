@@ -60,13 +60,8 @@ void MenuReportHourly::ForgetEntity(ENTBASE* gone) {
 }
 
 void MenuReportHourly::ListCells(ReportSink& sink) {
-    if (firstVisible < 0) firstVisible = 0;
-    if (firstVisible >= rowCount) return;
-    const int32_t last = LastShownRow();
-    sink.Text(columnX[0], headerY, kReportHeaderColour, u"Cost Item");
-    sink.Text(columnX[1], headerY, kReportHeaderColour, u"Hourly Cost");
-    sink.TextF(columnX[0], viewingY, kReportHeaderColour, u"Viewing %i-%i of %i", firstVisible + 1,
-               last, rowCount);
+    const int32_t last = ListHead(sink, {u"Cost Item", u"Hourly Cost"});
+    if (last < 0) return;
     // What the carnival costs an hour, every row still standing and not only the page shown, on
     // a line of its own under the page (the Viewing line's right holds the check box).
     double total = 0.0;

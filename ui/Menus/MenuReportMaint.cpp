@@ -36,15 +36,9 @@ void MenuReportMaint::ForgetEntity(ENTBASE* gone) {
 }
 
 void MenuReportMaint::ListCells(ReportSink& sink) {
-    if (firstVisible < 0) firstVisible = 0;
-    if (firstVisible >= rowCount) return;
-    const int32_t last = LastShownRow();
-    sink.Text(columnX[0], headerY, kReportHeaderColour, u"Ride / Attraction");
-    sink.Text(columnX[1], headerY, kReportHeaderColour, u"Maintance");
-    sink.Text(columnX[2], headerY, kReportHeaderColour, u"Open");
-    sink.Text(columnX[3], headerY, kReportHeaderColour, u"In Repair Queue");
-    sink.TextF(columnX[0], viewingY, kReportHeaderColour, u"Viewing %i-%i of %i", firstVisible + 1,
-               last, rowCount);
+    const int32_t last =
+        ListHead(sink, {u"Ride / Attraction", u"Maintance", u"Open", u"In Repair Queue"});
+    if (last < 0) return;
     for (int32_t i = firstVisible; i < last; ++i) {
         AttrBase* attr = ReportAttr(rows[i].Get());
         if (!attr) continue;
