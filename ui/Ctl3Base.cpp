@@ -274,3 +274,34 @@ bool Ctl3HoverAtPress(Ctl3Base* control) {
     }
     return true;
 }
+
+bool Ctl3HoverAtMove(Ctl3Base* control, float x, float y) {
+    if (!Ctl3HitTest(control, x, y)) {
+        if (control) control->state = CTL3_NORMAL;
+        return false;
+    }
+    if (control->state == CTL3_NORMAL) {
+        Ctl3SetFocus(control);
+        control->state = CTL3_FOCUSED;
+    }
+    return true;
+}
+
+bool Ctl3PressInput(Ctl3Base* control, bool hovered, const SlEvent* event) {
+    if (!control || !event) return false;
+    switch (event->type) {
+        case SL_MOUSE0UP:
+            if (hovered)
+                control->Release();
+            else
+                control->state = CTL3_NORMAL;
+            return true;
+        case SL_MENUSELECT:
+            if (Ctl3NavEnabled() && Ctl3IsFocused(control)) control->Press();
+            return true;
+        case SL_MENUSELECT + 1:
+            if (Ctl3NavEnabled() && Ctl3IsFocused(control)) control->Release();
+            return true;
+        default: return false;
+    }
+}

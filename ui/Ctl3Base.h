@@ -135,6 +135,14 @@ bool Ctl3PointerAt(float* x, float* y);
 // control takes the hover a move would have given it (the focus, state 1 from 0), and true. False,
 // changing nothing, when the pointer is elsewhere or not known.
 bool Ctl3HoverAtPress(Ctl3Base* control);
+// The pointer moved to (x, y): true when it is over the control, which takes the focus and state
+// 1 from 0; false when it is elsewhere, and the control's state goes back to 0.
+bool Ctl3HoverAtMove(Ctl3Base* control, float x, float y);
+// The mouse's release and the select key, as every pressable control takes them: a release over
+// the control (`hovered`) releases it, one elsewhere sets its state back to 0; the select key
+// presses and releases it while it has the focus and navigation is on. False, changing nothing,
+// for any other event.
+bool Ctl3PressInput(Ctl3Base* control, bool hovered, const SlEvent* event);
 
 // ---- the interface's sounds and rumble ----
 enum { CTL3_SOUND_COUNT = 5, CTL3_SOUND_NAVIGATE = 3 };

@@ -27,13 +27,7 @@ int Ctl3ButtonBase::OnMessage(const SlEvent* event) {
     if (!enabled || !event) return 1;
     switch (event->type) {
         case SL_MOUSEPOS:
-            hovered = Ctl3HitTest(this, SlUnpackFloat(event->a), SlUnpackFloat(event->b));
-            if (!hovered) {
-                state = CTL3_NORMAL;
-            } else if (state == CTL3_NORMAL) {
-                Ctl3SetFocus(this);
-                state = CTL3_FOCUSED;
-            }
+            hovered = Ctl3HoverAtMove(this, SlUnpackFloat(event->a), SlUnpackFloat(event->b));
             break;
         case SL_MOUSE0DOWN: {
             // Not only after a move: a button made under a still pointer takes the click too.
@@ -48,19 +42,7 @@ int Ctl3ButtonBase::OnMessage(const SlEvent* event) {
             if (state == CTL3_FOCUSED && hovered) Press();
             break;
         }
-        case SL_MOUSE0UP:
-            if (hovered)
-                Release();
-            else
-                state = CTL3_NORMAL;
-            break;
-        case SL_MENUSELECT:
-            if (Ctl3NavEnabled() && Ctl3IsFocused(this)) Press();
-            break;
-        case SL_MENUSELECT + 1:
-            if (Ctl3NavEnabled() && Ctl3IsFocused(this)) Release();
-            break;
-        default: break;
+        default: Ctl3PressInput(this, hovered, event); break;
     }
     // Several buttons may see the same event.
     return 1;

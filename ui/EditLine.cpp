@@ -212,13 +212,7 @@ int EditLine::OnMessage(const SlEvent* event) {
     if (!enabled) return 1;
     switch (event->type) {
         case SL_MOUSEPOS:
-            hovered = Ctl3HitTest(this, SlUnpackFloat(event->a), SlUnpackFloat(event->b));
-            if (!hovered) {
-                state = CTL3_NORMAL;
-            } else if (state == CTL3_NORMAL) {
-                Ctl3SetFocus(this);
-                state = CTL3_FOCUSED;
-            }
+            hovered = Ctl3HoverAtMove(this, SlUnpackFloat(event->a), SlUnpackFloat(event->b));
             break;
         case SL_MOUSE0DOWN:
             // Not only after a move: a field made under a still pointer takes the click too.
@@ -227,18 +221,6 @@ int EditLine::OnMessage(const SlEvent* event) {
                 Press();
                 length = int32_t(std::strlen(text));
             }
-            break;
-        case SL_MOUSE0UP:
-            if (hovered)
-                Release();
-            else
-                state = CTL3_NORMAL;
-            break;
-        case SL_MENUSELECT:
-            if (Ctl3NavEnabled() && Ctl3IsFocused(this)) Press();
-            break;
-        case SL_MENUSELECT + 1:
-            if (Ctl3NavEnabled() && Ctl3IsFocused(this)) Release();
             break;
         case SL_CHAR:
             // Typing into the highlighted field starts editing at the end of its text, as a
@@ -250,7 +232,7 @@ int EditLine::OnMessage(const SlEvent* event) {
                 Type(event->a);
             }
             break;
-        default: break;
+        default: Ctl3PressInput(this, hovered, event); break;
     }
     return 1;
 }

@@ -57,10 +57,7 @@ PropDb* Db() {
         Ctl3AddNamePos(&s_db);
         PropDbAddStringBlank(&s_db, "textureName", PROP_OFFSET(GraphicButton, image.textureName),
                              CTL3_TEXTURE_NAME_MAX);
-        PropDbAddInt(&s_db, "left", PROP_OFFSET(GraphicButton, image.left), 0);
-        PropDbAddInt(&s_db, "right", PROP_OFFSET(GraphicButton, image.right), 0);
-        PropDbAddInt(&s_db, "top", PROP_OFFSET(GraphicButton, image.top), 1);
-        PropDbAddInt(&s_db, "bottom", PROP_OFFSET(GraphicButton, image.bottom), 1);
+        Ctl3AddStripCell(&s_db, PROP_OFFSET(GraphicButton, image));
     }
     return &s_db;
 }

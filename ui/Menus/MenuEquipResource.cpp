@@ -6,7 +6,6 @@
 #include "engine/DebugLog.h"
 #include "engine/FrameClock.h"
 #include "engine/Input/SlInput.h"
-#include "engine/MathConst.h"
 #include "engine/WideFormat.h"
 #include "engine/WorldClass.h"
 #include "game/AttrInfo.h"
@@ -15,12 +14,12 @@
 #include "ui/MenuKit.h"
 #include "ui/MenuKitMake.h"
 #include "ui/Menus/MenuSharedGame.h"
+#include "ui/Menus/PickListRow.h"
 #include "ui/Menus/RowBadge.h"
 #include "ui/StaticGraphic.h"
 #include "ui/StaticText.h"
 #include "ui/StaticTextBox.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -31,8 +30,6 @@ int32_t g_catalogueCategory = ATTR_TYPE_UTILITY;
 namespace {
 const WorldClassDef kClass = {"MenuEquipResource", nullptr, WorldMake<MenuEquipResource>, nullptr};
 
-constexpr uint32_t kBoxColour = 0x4FFFFFFFu;
-constexpr uint32_t kLockColour = 0xFFD60000u;
 constexpr const char16_t* kNotEnoughMoney = u"Not enough money";
 // OK on a row that cannot be taken: in its place, faded.
 constexpr uint32_t kOkFaded = 0x60FFFFFFu;
@@ -53,32 +50,6 @@ constexpr CategoryButton kCategories[4] = {
     {EQUIP_UTILITY, "Utility", "Menu\\EquipResource\\ButtonUtility.dds", ATTR_TYPE_UTILITY, 181, 253, 146, 31},
 };
 // clang-format on
-
-// A centred picture.
-StaticGraphic* Picture(const char* name, int32_t id, float x, float y, float w, float h,
-                       uint32_t colour, const char* texture, ENTBASE* menu) {
-    auto* g = MenuKitMake<StaticGraphic>("StaticGraphic", menu, id, x, y, nullptr, name);
-    if (!g) return nullptr;
-    g->horizAlign = 1;
-    g->width = w;
-    g->height = h;
-    g->colour = colour;
-    std::snprintf(g->textureName, sizeof g->textureName, "%s", texture ? texture : "");
-    g->Start();
-    return g;
-}
-
-// The right end of a row's texts: the description's, and the lock and rank column's.
-constexpr float kRowRight = 840.0f;
-
-StaticText* RowText(int32_t id, const char* name, float x, float y, ENTBASE* menu) {
-    auto* t = MenuKitMake<StaticText>("StaticText", menu, id, x, y, u"", name);
-    if (!t) return nullptr;
-    t->SetFont(MenuKitFont("Georgia_16"));
-    t->Start();
-    return t;
-}
-
 } // namespace
 
 // ---- the game, locks and prices ----
@@ -164,27 +135,27 @@ int MenuEquipResource::Create(EntNode* n) {
         if (!select) continue;
         select->width = 700.0f;
         select->height = 96.0f;
-        select->colour = kBoxColour;
+        select->colour = kPickRowBoxColour;
         select->Start();
         Ctl3SetVisible(select, false);
     }
-    highlight = Picture("Highlight", EQUIP_HIGHLIGHT, 516.0f, RowY(0), 706.0f, 102.0f, kBoxColour,
-                        nullptr, this);
+    highlight = PickRowPicture("Highlight", EQUIP_HIGHLIGHT, kPickRowHighlightX, RowY(0), 706.0f,
+                               102.0f, kPickRowBoxColour, nullptr, this);
     const int rows = totalCount < EQUIP_ROWS ? totalCount : EQUIP_ROWS;
     for (int i = 0; i < rows; ++i) {
         const float y = RowY(i);
-        if (StaticGraphic* thumb = Picture("Thumbnail", EQUIP_THUMB + i, 230.0f, y, 128.0f, 96.0f,
-                                           kMenuKitColour, nullptr, this))
+        if (StaticGraphic* thumb = PickRowPicture("Thumbnail", EQUIP_THUMB + i, 230.0f, y, 128.0f,
+                                                  96.0f, kMenuKitColour, nullptr, this))
             thumb->uv = {0.0f, 0.0f, 1.0f, 0.7421875f};
         // The lock, the money icon and the rank stand in a column at the description's right end
         // (placed as each row is filled) rather than on the thumbnail: there the rank's words ran
         // from the picture into the description, text over text.
-        Picture("LockedIcon", EQUIP_LOCKED + i, 230.0f, y, kRowBadgeIcon, kRowBadgeIcon,
-                kLockColour, "Menu\\EquipResource\\LockedIcon.dds", this);
-        RowText(EQUIP_RANK + i, "$", 166.0f, y, this);
-        Picture("MoneyIcon", EQUIP_MONEY + i, 230.0f, y, kRowBadgeIcon, kRowBadgeIcon, kLockColour,
-                "Menu\\Common\\LockedIconMoney.dds", this);
-        RowText(EQUIP_TITLE + i, "Title", 310.0f, y - 51.0f, this);
+        PickRowPicture("LockedIcon", EQUIP_LOCKED + i, 230.0f, y, kRowBadgeIcon, kRowBadgeIcon,
+                       kPickRowLockColour, "Menu\\EquipResource\\LockedIcon.dds", this);
+        PickRowText(EQUIP_RANK + i, 166.0f, y, this);
+        PickRowPicture("MoneyIcon", EQUIP_MONEY + i, 230.0f, y, kRowBadgeIcon, kRowBadgeIcon,
+                       kPickRowLockColour, "Menu\\Common\\LockedIconMoney.dds", this);
+        PickRowText(EQUIP_TITLE + i, 310.0f, y - 51.0f, this);
         if (StaticTextBox* text =
                 MenuKitTextBox(EQUIP_TEXT + i, u"", 310.0f, y - 14.0f, 840.0f, y + 46.0f, this))
             text->SetName("Description");
@@ -293,7 +264,7 @@ void MenuEquipResource::FillRows() {
                    double(type->idleCost) * 0.01, type->deposit / 100);
         title->SetTextW(line);
         const bool badge = (lock && lock->visible) || (money && money->visible);
-        RowBadgePlace(text, lock, money, rank, badge, kRowRight);
+        RowBadgePlace(text, lock, money, rank, badge, kPickRowRight);
         text->SetText(type->description);
         text->Flip();
         if (select) Ctl3SetEnabled(select, true);
@@ -341,15 +312,7 @@ void MenuEquipResource::Scroll(int32_t d) {
 int MenuEquipResource::Update(float seconds) {
     if (Menu3Base::Update(seconds) == 0) return 0;
     // The game is paused, so the tree's step is 0: the bar runs on the frame's own time.
-    const float dt = std::isfinite(g_frameSeconds) && g_frameSeconds > 0.0f ? g_frameSeconds : 0.0f;
-    // Only the phase within the second matters; kept small so that it never loses precision.
-    pulseTime = std::fmod(pulseTime + dt, 1.0f);
-    const float a = ((std::sin(2.0f * kPi * pulseTime) + 1.0f) / 2.0f * 0.1f + 0.35f) * 255.0f;
-    highlightY.Update(dt);
-    if (highlight) {
-        highlight->SetPos2D(516.0f, highlightY.GetValue());
-        highlight->colour = (uint32_t(a) << 24) | 0x00FFFFFFu;
-    }
+    PickRowHighlightStep(highlight, &highlightY, &pulseTime, g_frameSeconds);
     return 1;
 }
 

@@ -4,7 +4,6 @@
 #include "engine/DebugLog.h"
 #include "engine/FrameClock.h"
 #include "engine/Input/SlInput.h"
-#include "engine/MathConst.h"
 #include "engine/WideFormat.h"
 #include "engine/WorldClass.h"
 #include "game/MtGame.h"
@@ -12,12 +11,12 @@
 #include "ui/MenuKit.h"
 #include "ui/MenuKitMake.h"
 #include "ui/Menus/MenuSharedGame.h"
+#include "ui/Menus/PickListRow.h"
 #include "ui/Menus/RowBadge.h"
 #include "ui/StaticGraphic.h"
 #include "ui/StaticText.h"
 #include "ui/StaticTextBox.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -25,35 +24,7 @@ namespace {
 const WorldClassDef kClass = {"MenuMidwaySelector", nullptr, WorldMake<MenuMidwaySelector>,
                               nullptr};
 
-constexpr uint32_t kRowBoxColour = 0x4FFFFFFFu;
 constexpr uint32_t kBackgroundBoxColour = 0xFF500000u;
-constexpr uint32_t kLockColour = 0xFFD60000u;
-
-// A plain picture of the selector's own: centred on (x, y).
-StaticGraphic* Box(const char* name, int32_t id, float x, float y, float w, float h,
-                   uint32_t colour, const char* texture, ENTBASE* menu) {
-    auto* g = MenuKitMake<StaticGraphic>("StaticGraphic", menu, id, x, y, nullptr, name);
-    if (!g) return nullptr;
-    g->horizAlign = 1;
-    g->width = w;
-    g->height = h;
-    g->colour = colour;
-    std::snprintf(g->textureName, sizeof g->textureName, "%s", texture ? texture : "");
-    g->Start();
-    return g;
-}
-
-// The right end of a row's texts: the description's, and the lock and rank column's.
-constexpr float kRowRight = 840.0f;
-
-StaticText* RowText(int32_t id, float x, float y, ENTBASE* menu) {
-    auto* t = MenuKitMake<StaticText>("StaticText", menu, id, x, y, u"");
-    if (!t) return nullptr;
-    t->SetFont(MenuKitFont("Georgia_16"));
-    t->Start();
-    return t;
-}
-
 } // namespace
 
 int MenuMidwaySelector::CopyClassName(char* buffer) {
@@ -99,32 +70,33 @@ int MenuMidwaySelector::Create(EntNode* n) {
     // Drawn in creation order: the row backings first, the translucent highlight and select boxes
     // over the row contents.
     for (int i = 0; i < rows; ++i)
-        Box("BackgroundBox", kMenuKitStaticId, 512.0f, RowY(i), 698.0f, 102.0f,
-            kBackgroundBoxColour, nullptr, this);
+        PickRowPicture("BackgroundBox", kMenuKitStaticId, 512.0f, RowY(i), 698.0f, 102.0f,
+                       kBackgroundBoxColour, nullptr, this);
     for (int i = 0; i < rows; ++i) {
-        if (StaticGraphic* thumb = Box("Thumbnail", MIDWAY_THUMB + i, 230.0f, RowY(i), 128.0f,
-                                       96.0f, kMenuKitColour, nullptr, this))
+        if (StaticGraphic* thumb = PickRowPicture("Thumbnail", MIDWAY_THUMB + i, 230.0f, RowY(i),
+                                                  128.0f, 96.0f, kMenuKitColour, nullptr, this))
             thumb->uv = {0.0f, 0.0f, 1.0f, 0.7421875f};
-        if (StaticText* title = RowText(MIDWAY_TITLE + i, 310.0f, RowY(i) - 51.0f, this))
+        if (StaticText* title = PickRowText(MIDWAY_TITLE + i, 310.0f, RowY(i) - 51.0f, this))
             title->SetText("Title");
         if (StaticTextBox* text = MenuKitTextBox(MIDWAY_TEXT + i, u"", 310.0f, RowY(i) - 14.0f,
                                                  840.0f, RowY(i) + 46.0f, this))
             text->SetName("Description");
         // The lock and the rank stand on the title line (placed as each row is filled): over
         // the thumbnail they hid the venue's name painted on it.
-        Box("LockedIcon", MIDWAY_LOCKED + i, 230.0f, RowY(i), kRowBadgeIcon, kRowBadgeIcon,
-            kLockColour, "Menu\\MidwaySelector\\LockedIcon.dds", this);
-        RowText(MIDWAY_RANK + i, 166.0f, RowY(i), this);
+        PickRowPicture("LockedIcon", MIDWAY_LOCKED + i, 230.0f, RowY(i), kRowBadgeIcon,
+                       kRowBadgeIcon, kPickRowLockColour, "Menu\\MidwaySelector\\LockedIcon.dds",
+                       this);
+        PickRowText(MIDWAY_RANK + i, 166.0f, RowY(i), this);
     }
-    highlight = Box("Highlight", MIDWAY_HIGHLIGHT, 516.0f, RowY(0), 706.0f, 102.0f, kRowBoxColour,
-                    nullptr, this);
+    highlight = PickRowPicture("Highlight", MIDWAY_HIGHLIGHT, kPickRowHighlightX, RowY(0), 706.0f,
+                               102.0f, kPickRowBoxColour, nullptr, this);
     for (int i = 0; i < MIDWAY_ROWS; ++i) {
         auto* select = MenuKitMake<GraphicButton>("GraphicButton", this, MIDWAY_SELECT + i, 166.0f,
                                                   266.0f + 120.0f * float(i), nullptr, "SelectBox");
         if (!select) continue;
         select->width = 700.0f;
         select->height = 96.0f;
-        select->colour = kRowBoxColour;
+        select->colour = kPickRowBoxColour;
         select->Start();
         // Fewer than three venues: the empty rows cannot be chosen.
         if (i >= venueCount) Ctl3SetLive(select, false);
@@ -187,7 +159,7 @@ void MenuMidwaySelector::FillRows() {
         char16_t line[CTL3_LABEL_MAX + 1];
         WideFormat(line, CTL3_LABEL_MAX + 1, u"%s  -  daily rent: $%i", v->name, v->rent / 100);
         title->SetTextW(line);
-        RowBadgePlace(text, lock, nullptr, rank, locked, kRowRight);
+        RowBadgePlace(text, lock, nullptr, rank, locked, kPickRowRight);
         text->SetText(v->description);
         text->Flip();
     }
@@ -225,15 +197,7 @@ int MenuMidwaySelector::Next() {
 
 int MenuMidwaySelector::Update(float seconds) {
     if (Menu3Base::Update(seconds) == 0) return 0;
-    const float dt = g_frameSeconds;
-    // Only the phase within the second matters; kept small so that it never loses precision.
-    pulse = std::fmod(pulse + (dt > 0.0f ? dt : 0.0f), 1.0f);
-    const int a = int((0.35f + 0.1f * 0.5f * (std::sin(2.0f * kPi * pulse) + 1.0f)) * 255.0f);
-    highlightPos.Update(dt);
-    if (highlight) {
-        highlight->SetPos2D(516.0f, highlightPos.GetValue());
-        highlight->colour = (uint32_t(a) << 24) | 0x00FFFFFFu;
-    }
+    PickRowHighlightStep(highlight, &highlightPos, &pulse, g_frameSeconds);
     return 1;
 }
 

@@ -144,6 +144,25 @@ float MenuReportBase::FontRowHeight() const {
     return smallFont ? smallFont->cellHeight + 2.0f : kReportFallbackRowHeight;
 }
 
+void MenuReportBase::BeginList(int32_t pageRows, const char16_t* titleText, const float* columns) {
+    rowsPerPage = pageRows;
+    rowHeight = FontRowHeight();
+    if (columns)
+        for (int i = 0; i < 4; ++i)
+            columnX[i] = columns[i];
+    SetTitle(titleText);
+}
+
+void MenuReportBase::FinishList(const char* name) {
+    FocusCtl(REPORT_OK);
+    SetName(name);
+    DbgPrintf(DBG_GENERAL, "Menu: %s (%s)\n", GetName(), name);
+    Collect();
+    ResetSelection();
+    scroll.SetTime(kScrollSeconds);
+    SnapScroll(true);
+}
+
 int MenuReportBase::Start() {
     if (viewedOut) *viewedOut = nullptr;
     return 1;
@@ -260,6 +279,18 @@ void MenuReportBase::PageDown() {
 int32_t MenuReportBase::LastShownRow() const {
     const int32_t first = firstVisible < 0 ? 0 : firstVisible;
     return first + rowsPerPage < rowCount ? first + rowsPerPage : rowCount;
+}
+
+int32_t MenuReportBase::ListHead(ReportSink& sink, std::initializer_list<const char16_t*> headers) {
+    if (firstVisible < 0) firstVisible = 0;
+    if (firstVisible >= rowCount) return -1;
+    const int32_t last = LastShownRow();
+    int column = 0;
+    for (const char16_t* header : headers)
+        if (column < 4) sink.Text(columnX[column++], headerY, kReportHeaderColour, header);
+    sink.TextF(columnX[0], viewingY, kReportHeaderColour, u"Viewing %i-%i of %i", firstVisible + 1,
+               last, rowCount);
+    return last;
 }
 
 // ---- input ----

@@ -10,6 +10,7 @@
 #include "ui/Menu3Base.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 class Font;
 class ReportSink;
@@ -38,6 +39,8 @@ inline constexpr uint32_t kReportHeaderColour = 0xFFFFFFFFu;
 inline constexpr uint32_t kReportBarColour = 0x4FFFFFFFu;
 inline constexpr float kReportBarWidth = 706.0f;
 inline constexpr float kReportBarX = 508.0f;
+// The column lefts of the reports with a wide first column.
+inline constexpr float kReportWideColumns[4] = {160.0f, 410.0f, 550.0f, 650.0f};
 // A missing small font still gives rows of this height (a 16-unit cell + 2).
 inline constexpr float kReportFallbackRowHeight = 18.0f;
 
@@ -112,6 +115,19 @@ class MenuReportBase : public Menu3Base {
   protected:
     // The report's row height: the small font's cell height + 2.0, or the fallback.
     float FontRowHeight() const;
+    // Every list report's Create begins with its page and title once the base has made the
+    // panel: the rows a page shows, the row height from the font and, when given, the four
+    // column lefts.
+    void BeginList(int32_t pageRows, const char16_t* titleText, const float* columns = nullptr);
+    // ... and ends alike once its own controls are made: OK takes the focus, the report is named
+    // (and logged), its rows are collected, and the selection and the scroll start at the top.
+    void FinishList(const char* name);
+    // The start of a list's cells: the first row shown held inside the list, a header over each
+    // column in turn (as many as given) and the "Viewing" line. The end of the rows shown, or -1
+    // with nothing drawn when no row is.
+    int32_t ListHead(ReportSink& sink, std::initializer_list<const char16_t*> headers);
+    // The report's rows gathered from the world; the base has none.
+    virtual void Collect() {}
 };
 
 // Creates the report class under the parent with the opener (made active again when it closes)

@@ -17,23 +17,11 @@ constexpr const char16_t* kText =
 
 int MenuReportEmployees::Create(EntNode* n) {
     MenuReportBase::Create(n); // registers the names and runs the screen script, once
-    rowsPerPage = 9;
-    rowHeight = FontRowHeight();
-    columnX[0] = 160.0f;
-    columnX[1] = 410.0f;
-    columnX[2] = 550.0f;
-    columnX[3] = 650.0f;
-    SetTitle(u"EMPLOYEES");
+    BeginList(9, u"EMPLOYEES", kReportWideColumns);
     MenuKitTextBox(-1, kText, 200.0f, 540.0f, 840.0f, 660.0f, this);
     MenuKitButtonHire(REPORT_EXTRA, 460.0f, 600.0f, this);
     LinkExtraButton();
-    FocusCtl(REPORT_OK);
-    SetName("MenuReportEmployees");
-    DbgPrintf(DBG_GENERAL, "Menu: %s (MenuReportEmployees)\n", GetName());
-    Collect();
-    ResetSelection();
-    scroll.SetTime(0.1f);
-    SnapScroll(true);
+    FinishList("MenuReportEmployees");
     return 1;
 }
 
@@ -46,13 +34,8 @@ void MenuReportEmployees::ForgetEntity(ENTBASE* gone) {
 }
 
 void MenuReportEmployees::ListCells(ReportSink& sink) {
-    if (firstVisible < 0) firstVisible = 0;
-    if (firstVisible >= rowCount) return;
-    const int32_t last = LastShownRow();
-    sink.Text(columnX[0], headerY, kReportHeaderColour, u"Employee");
-    sink.Text(columnX[1], headerY, kReportHeaderColour, u"Currently...");
-    sink.TextF(columnX[0], viewingY, kReportHeaderColour, u"Viewing %i-%i of %i", firstVisible + 1,
-               last, rowCount);
+    const int32_t last = ListHead(sink, {u"Employee", u"Currently..."});
+    if (last < 0) return;
     for (int32_t i = firstVisible; i < last; ++i) {
         Carny* carny = ReportCarny(rows[i].Get());
         if (!carny) continue;

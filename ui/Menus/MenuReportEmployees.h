@@ -10,7 +10,7 @@ class MenuReportEmployees : public MenuReportBase {
     void ListCells(ReportSink& sink) override;
     void ForgetEntity(ENTBASE* gone) override;
     ENTBASE* RowEntity(int32_t row) override { return rows[row].Get(); }
-    void Collect();
+    void Collect() override;
 
     EntRef rows[REPORT_ROWS_MAX];
 };

@@ -1,7 +1,6 @@
 // The hourly cost report.
 #include "ui/Menus/MenuReportHourly.h"
 
-#include "engine/DebugLog.h"
 #include "engine/WideFormat.h"
 #include "game/AttrInfo.h"
 #include "game/Ents/Carny.h"
@@ -27,24 +26,12 @@ void CopyLabel(char16_t* out, const char16_t* text) {
 
 int MenuReportHourly::Create(EntNode* n) {
     MenuReportBase::Create(n); // registers the names and runs the screen script, once
-    rowsPerPage = 10;
-    rowHeight = FontRowHeight();
-    columnX[0] = 160.0f;
-    columnX[1] = 410.0f;
-    columnX[2] = 550.0f;
-    columnX[3] = 650.0f;
-    SetTitle(u"HOURLY COST REPORT");
+    BeginList(10, u"HOURLY COST REPORT", kReportWideColumns);
     const int checked = mtGame && mtGame->showHourlyReport ? 1 : 0;
     MenuKitCheckBox(REPORT_EXTRA, u"Show this report every hour.", 512.0f, 620.0f, checked, -1,
                     this);
     LinkExtraButton();
-    FocusCtl(REPORT_OK);
-    SetName("MenuReportHourly");
-    DbgPrintf(DBG_GENERAL, "Menu: %s (MenuReportHourly)\n", GetName());
-    Collect();
-    ResetSelection();
-    scroll.SetTime(0.1f);
-    SnapScroll(true);
+    FinishList("MenuReportHourly");
     return 1;
 }
 
@@ -73,13 +60,8 @@ void MenuReportHourly::ForgetEntity(ENTBASE* gone) {
 }
 
 void MenuReportHourly::ListCells(ReportSink& sink) {
-    if (firstVisible < 0) firstVisible = 0;
-    if (firstVisible >= rowCount) return;
-    const int32_t last = LastShownRow();
-    sink.Text(columnX[0], headerY, kReportHeaderColour, u"Cost Item");
-    sink.Text(columnX[1], headerY, kReportHeaderColour, u"Hourly Cost");
-    sink.TextF(columnX[0], viewingY, kReportHeaderColour, u"Viewing %i-%i of %i", firstVisible + 1,
-               last, rowCount);
+    const int32_t last = ListHead(sink, {u"Cost Item", u"Hourly Cost"});
+    if (last < 0) return;
     // What the carnival costs an hour, every row still standing and not only the page shown, on
     // a line of its own under the page (the Viewing line's right holds the check box).
     double total = 0.0;

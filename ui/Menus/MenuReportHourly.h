@@ -19,7 +19,7 @@ class MenuReportHourly : public MenuReportBase {
     void ListCells(ReportSink& sink) override;
     void ForgetEntity(ENTBASE* gone) override;
     ENTBASE* RowEntity(int32_t row) override { return rows[row].entity.Get(); }
-    void Collect();
+    void Collect() override;
 
     ReportCostRow rows[REPORT_ROWS_MAX];
 };

@@ -1,7 +1,6 @@
 // The maintenance report.
 #include "ui/Menus/MenuReportMaint.h"
 
-#include "engine/DebugLog.h"
 #include "game/AttrInfo.h"
 #include "game/Ents/AttrBase.h"
 #include "ui/MenuKit.h"
@@ -19,21 +18,9 @@ int MenuReportMaint::Create(EntNode* n) {
     // The base registers the control names and runs the screen script once: a second run here
     // would add whatever the script's Create adds twice.
     MenuReportBase::Create(n);
-    rowsPerPage = 9;
-    rowHeight = FontRowHeight();
-    columnX[0] = 160.0f;
-    columnX[1] = 410.0f;
-    columnX[2] = 550.0f;
-    columnX[3] = 650.0f;
-    SetTitle(u"MAINTANENCE AND REPAIR");
+    BeginList(9, u"MAINTANENCE AND REPAIR", kReportWideColumns);
     MenuKitTextBox(-1, kText, 200.0f, 540.0f, 840.0f, 660.0f, this);
-    FocusCtl(REPORT_OK);
-    SetName("MenuReportMaint");
-    DbgPrintf(DBG_GENERAL, "Menu: %s (MenuReportMaint)\n", GetName());
-    Collect();
-    ResetSelection();
-    scroll.SetTime(0.1f);
-    SnapScroll(true);
+    FinishList("MenuReportMaint");
     bar.lowThreshold = 0.5f;
     bar.highThreshold = 0.9f;
     bar.value = 0.0f;
@@ -49,15 +36,9 @@ void MenuReportMaint::ForgetEntity(ENTBASE* gone) {
 }
 
 void MenuReportMaint::ListCells(ReportSink& sink) {
-    if (firstVisible < 0) firstVisible = 0;
-    if (firstVisible >= rowCount) return;
-    const int32_t last = LastShownRow();
-    sink.Text(columnX[0], headerY, kReportHeaderColour, u"Ride / Attraction");
-    sink.Text(columnX[1], headerY, kReportHeaderColour, u"Maintance");
-    sink.Text(columnX[2], headerY, kReportHeaderColour, u"Open");
-    sink.Text(columnX[3], headerY, kReportHeaderColour, u"In Repair Queue");
-    sink.TextF(columnX[0], viewingY, kReportHeaderColour, u"Viewing %i-%i of %i", firstVisible + 1,
-               last, rowCount);
+    const int32_t last =
+        ListHead(sink, {u"Ride / Attraction", u"Maintance", u"Open", u"In Repair Queue"});
+    if (last < 0) return;
     for (int32_t i = firstVisible; i < last; ++i) {
         AttrBase* attr = ReportAttr(rows[i].Get());
         if (!attr) continue;

@@ -11,7 +11,7 @@ class MenuReportMaint : public MenuReportBase {
     void ListCells(ReportSink& sink) override;
     void ForgetEntity(ENTBASE* gone) override;
     ENTBASE* RowEntity(int32_t row) override { return rows[row].Get(); }
-    void Collect();
+    void Collect() override;
 
     EntRef rows[REPORT_ROWS_MAX];
     StatBar3Style bar;

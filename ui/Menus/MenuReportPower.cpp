@@ -1,24 +1,19 @@
 // The power report.
 #include "ui/Menus/MenuReportPower.h"
 
-#include "engine/DebugLog.h"
 #include "ui/UiClass.h"
 
 int MenuReportPower::Create(EntNode* n) {
     MenuReportBase::Create(n); // registers the names and runs the screen script, once
-    rowsPerPage = 10;
-    rowHeight = FontRowHeight();
-    SetTitle(u"POWER USAGE");
-    FocusCtl(REPORT_OK);
-    SetName("MenuReportPower");
-    DbgPrintf(DBG_GENERAL, "Menu: %s (MenuReportPower)\n", GetName());
+    BeginList(10, u"POWER USAGE");
+    FinishList("MenuReportPower");
+    return 1;
+}
+
+void MenuReportPower::Collect() {
     rowCount = ReportCollect(EntGetRoot(this), ReportIsPowered, rows, REPORT_ROWS_MAX);
     // Summed once: the totals stay those of the rows as they were collected.
     totals = ReportSumPower(rows, rowCount);
-    ResetSelection();
-    scroll.SetTime(0.1f);
-    SnapScroll(true);
-    return 1;
 }
 
 void MenuReportPower::ForgetEntity(ENTBASE* gone) {

@@ -10,6 +10,7 @@ class MenuReportPower : public MenuReportBase {
     int Create(EntNode* node) override;
     void ListCells(ReportSink& sink) override;
     void ForgetEntity(ENTBASE* gone) override;
+    void Collect() override;
     ENTBASE* RowEntity(int32_t row) override { return rows[row].Get(); }
 
     EntRef rows[REPORT_ROWS_MAX];
