@@ -115,11 +115,16 @@ float RealSeconds() {
 
 // The highest top of the boxes of the pickable entities (attractions, people) that stand under
 // the point or around it, in the subtree of `entity`; `top` when there are none.
+// This runs each frame over the whole tree, so the cheap box tests come first: only an entity
+// whose box stands under the point and rises above the best top so far is pick-tested.
 float HighestTopUnder(ENTBASE* entity, const VECTOR3& at, float top) {
-    PickQuery down = {at, VECTOR3{0.0f, -1.0f, 0.0f}, nullptr, 1000000.0f};
-    if (entity->PickTest(&down) && down.best == entity)
-        if (const auto* solid = dynamic_cast<const Ent3dBase*>(entity))
-            if (std::isfinite(solid->worldBox[4])) top = std::max(top, solid->worldBox[4]);
+    const auto* solid = dynamic_cast<const Ent3dBase*>(entity);
+    if (solid && std::isfinite(solid->worldBox[4]) && solid->worldBox[4] > top &&
+        at.x >= solid->worldBox[0] && at.x <= solid->worldBox[3] && at.z >= solid->worldBox[2] &&
+        at.z <= solid->worldBox[5]) {
+        PickQuery down = {at, VECTOR3{0.0f, -1.0f, 0.0f}, nullptr, 1000000.0f};
+        if (entity->PickTest(&down) && down.best == entity) top = solid->worldBox[4];
+    }
     for (EntNode* c = entity->node ? entity->node->firstChild : nullptr; c; c = c->next)
         if (c->deleteCount == 0 && c->object) top = HighestTopUnder(c->object, at, top);
     return top;
