@@ -10,9 +10,10 @@
 #include <cstring>
 #include <string>
 
-// Every function carries the host as its upvalue; a library opened without one does nothing.
+// The host the library was opened with, kept in the registry for the other libraries too; a
+// library opened without one does nothing.
 static ScriptGameHost* Host(lua_State* L) {
-    return static_cast<ScriptGameHost*>(lua_touserdata(L, lua_upvalueindex(1)));
+    return LuaGameHost(L);
 }
 
 static int Game_Shutdown(lua_State* L) {
@@ -105,8 +106,7 @@ void LuaOpenGameLib(lua_State* L, ScriptGameHost* host) {
     lua_pushlightuserdata(L, host);
     lua_rawsetp(L, LUA_REGISTRYINDEX, &s_hostKey);
     lua_newtable(L);
-    lua_pushlightuserdata(L, host);
-    luaL_setfuncs(L, s_gameFunctions, 1);
+    luaL_setfuncs(L, s_gameFunctions, 0);
     lua_setglobal(L, "Game");
     lua_pushinteger(L, 0);
     lua_setglobal(L, "FALSE");
