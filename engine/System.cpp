@@ -143,8 +143,11 @@ std::string FitBoxText(const char* text) {
 // Caption and text on stderr and in the log, whole: the log's lines are cut at 2047
 // characters, so a longer text goes there in slices.
 void LogBox(const char* caption, const char* text) {
-    std::fprintf(stderr, "[%s] %s\n", caption, text);
+    // Whole on stderr once: when the log echoes its lines there and takes this one in one line,
+    // its copy is the one.
     const size_t length = std::strlen(text);
+    const bool echoed = (DbgOutputMask() & DBG_OUT_DEBUGGER) && (DbgLevelMask() & DBG_GENERAL);
+    if (!echoed || length >= 2000) std::fprintf(stderr, "[%s] %s\n", caption, text);
     if (length < 2000) {
         DbgPrintf(DBG_GENERAL, "[%s] %s\n", caption, text);
         return;
