@@ -7,13 +7,12 @@
 #include "I3d/Math/MathTypes.h"
 #include "platform/d3d8/D3d8Types.h"
 
+// The light entity's "type" in ini files and scripts is one of these numbers.
 enum I3dLightType : int32_t {
     I3D_LIGHT_POINT = 1,
     I3D_LIGHT_SPOT = 2,
     I3D_LIGHT_DIRECTIONAL = 3,
 };
-static_assert(I3D_LIGHT_POINT == 1 && I3D_LIGHT_SPOT == 2 && I3D_LIGHT_DIRECTIONAL == 3,
-              "the light entity's \"type\" in ini files and scripts is one of these numbers");
 
 enum I3dLightAttenuation : int32_t {
     I3D_LIGHT_ATTEN_CONSTANT = 0, // full light up to the range

@@ -11,7 +11,5 @@ enum : int32_t {
     CURSOR_FRAME_PAN = 2,
     CURSOR_FRAME_ROTATE = 3,
 };
-static_assert(CURSOR_FRAME_POINTER == 1 && CURSOR_FRAME_PAN == 2 && CURSOR_FRAME_ROTATE == 3,
-              "the frames' order in the cursor image");
 
 extern int32_t g_cursorFrameIndex;
