@@ -11,7 +11,7 @@ class MenuCareer : public Menu3Base {
 };
 
 // Created under the parent and started; null when it cannot be made.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 MenuCareer* MenuCareerOpen(ENTBASE* parent);
 
 intptr_t EcMenuCareerProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c);

@@ -11,7 +11,7 @@ class MenuChooseProfile : public Menu3Base {
     int OnMessage(const SlEvent* event) override;
 };
 
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 MenuChooseProfile* MenuChooseProfileOpen(ENTBASE* parent);
 
 intptr_t EcMenuChooseProfileProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c);

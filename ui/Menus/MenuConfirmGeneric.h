@@ -20,7 +20,7 @@ class MenuConfirmGeneric : public Menu3Base {
 // The box under the parent: Yes opens `yesClass`, No `noClass` (null or empty: that answer opens
 // nothing and the box stays); the prompt is cut to 65 units. Started; null when it cannot be
 // made.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 MenuConfirmGeneric* MenuConfirmGenericOpen(ENTBASE* parent, const char* yesClass,
                                            const char* noClass, const char16_t* prompt);
 

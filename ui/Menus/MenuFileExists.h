@@ -25,7 +25,7 @@ class MenuFileExists : public Menu3Base {
 
 // Under the parent with the file name (cut to 260 units), the answer byte (may be null) and the
 // menu made active again (may be null); started. Null when it cannot be made.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 MenuFileExists* MenuFileExistsOpen(ENTBASE* parent, const char16_t* fileName, uint8_t* result,
                                    ENTBASE* opener);
 

@@ -169,7 +169,7 @@ void MenuGameRunning::CreateInspectors() {
     ENTBASE* parent = EntGetParent(this);
     MenuOpenArgs args;
     args.returnMenu = this;
-    for (int kind = 0; kind < 3; ++kind) {
+    for (int kind = 0; kind < HUD_KIND_OTHER; ++kind) {
         Menu3Base* made = parent ? MenuOpen(kHudInspectorClasses[kind], parent, &args) : nullptr;
         inspectors[kind] = EntRef(made);
     }

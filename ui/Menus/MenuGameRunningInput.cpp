@@ -117,7 +117,7 @@ int MenuGameRunning::OnControl(int32_t id) {
 }
 
 bool MenuGameRunning::PanelShown() {
-    for (int kind = 0; kind < 3; ++kind)
+    for (int kind = 0; kind < HUD_KIND_OTHER; ++kind)
         if (Menu3Base* inspector = Inspector(kind); inspector && inspector->shown) return true;
     return false;
 }
@@ -126,7 +126,7 @@ bool MenuGameRunning::OnPointerDown() {
     buttonDown = true;
     const float x = float(mouseX), y = float(mouseY);
     if (EnabledCtlAtPoint(x, y)) return false;
-    for (int kind = 0; kind < 3; ++kind)
+    for (int kind = 0; kind < HUD_KIND_OTHER; ++kind)
         if (Menu3Base* inspector = Inspector(kind); inspector && inspector->shown)
             if (inspector->EnabledCtlAtPoint(x, y)) return false;
     if (holdFlag || chosenType) return false;

@@ -111,7 +111,7 @@ int MenuGameRunning::Update(float dt) {
     ENTBASE* before = hovered.Get();
     if (before && before != selected.Get()) HudSetHighlight(before, false);
     hovered = EntRef(hit);
-    if (hit && HudEntityKind(hit) < 3) HudSetHighlight(hit, true);
+    if (hit && HudEntityKind(hit) < HUD_KIND_OTHER) HudSetHighlight(hit, true);
 
     if (auto* power = dynamic_cast<MtPowerGrid*>(powerGrid.Get()); power && powerBar) {
         const float ratio = SupplyRatio(power);

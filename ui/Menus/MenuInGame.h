@@ -35,7 +35,7 @@ class MenuInGame : public Menu3Base {
 
 // Creates the pause menu under the parent with the menu to return to, starts it and returns it;
 // null when it cannot be made.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 Menu3Base* MenuInGameOpen(ENTBASE* parent, ENTBASE* returnMenu);
 
 // The end-of-day flag the save dialogs get from the pause menu: never the end of a day.

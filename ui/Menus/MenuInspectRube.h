@@ -30,7 +30,7 @@ void InspectRubeStateText(const Rube1* patron, char16_t* out, int size);
 const char16_t* InspectRubeThought(int need);
 
 // Shows the patron on the panel, or closes it for null (or anything but a patron).
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 void InspectRubeShow(MenuInspectRube* panel, ENTBASE* patron);
 
 intptr_t EcMenuInspectRubeProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c);

@@ -16,7 +16,7 @@ class MenuLayoutSave : public MenuSaveDialog {
 
 // Created under the parent with its opener and, when endOfDay is set, the way back to the end of
 // the day; started. Null when it cannot be made.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 Menu3Base* MenuLayoutSaveOpen(ENTBASE* parent, ENTBASE* opener, bool endOfDay);
 
 intptr_t EcMenuLayoutSaveProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c);

@@ -17,7 +17,7 @@ class MenuLoadCareer : public MenuLoadList {
 };
 
 // Created under the parent and started; null when it cannot be made.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 Menu3Base* MenuLoadCareerOpen(ENTBASE* parent);
 
 intptr_t EcMenuLoadCareerProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c);

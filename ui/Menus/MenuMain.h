@@ -29,7 +29,7 @@ class MenuMain : public Menu3Base {
 };
 
 // Creates the main menu under the parent and starts it; null when it cannot be made.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 Menu3Base* MenuMainOpen(ENTBASE* parent);
 
 intptr_t EcMenuMainProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c);

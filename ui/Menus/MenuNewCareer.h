@@ -38,7 +38,7 @@ class MenuNewCareer : public Menu3Base {
     void Tell(const char16_t* title, const char16_t* line2, const char16_t* line3);
 };
 
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 MenuNewCareer* MenuNewCareerOpen(ENTBASE* parent);
 
 intptr_t EcMenuNewCareerProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c);

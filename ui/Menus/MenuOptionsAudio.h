@@ -23,7 +23,7 @@ class MenuOptionsAudio : public MenuOptionsPage {
 
 // Creates "MenuOptionsAudio" under the parent with the flag, the return-to class (null: none)
 // and the caller to make active again (or null), and starts it. Null when it cannot be made.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 MenuOptionsPage* MenuOptionsAudioOpen(ENTBASE* parent, const char* returnTo, int fullScreen,
                                       ENTBASE* caller);
 

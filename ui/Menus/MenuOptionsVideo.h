@@ -22,7 +22,7 @@ class MenuOptionsVideo : public MenuOptionsPage {
 };
 
 // Creates "MenuOptionsVideo" under the parent, as MenuOptionsAudioOpen does.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 MenuOptionsPage* MenuOptionsVideoOpen(ENTBASE* parent, const char* returnTo, int fullScreen,
                                       ENTBASE* caller);
 

@@ -37,5 +37,5 @@ class MenuPowerStats : public Menu3Base {
 };
 
 intptr_t EcMenuPowerStatsProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c);
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 Menu3Base* MenuPowerStatsOpen(ENTBASE* parent, ENTBASE* opener);

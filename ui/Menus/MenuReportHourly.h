@@ -30,5 +30,5 @@ inline float HourlyTotalY(const MenuReportHourly* report) {
 }
 
 intptr_t EcMenuReportHourlyProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c);
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 Menu3Base* MenuReportHourlyOpen(ENTBASE* parent, ENTBASE** viewed, ENTBASE* opener);

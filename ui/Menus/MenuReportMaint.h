@@ -20,5 +20,5 @@ class MenuReportMaint : public MenuReportBase {
 intptr_t EcMenuReportMaintProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c);
 // Creates the report under the parent with its opener and where View stores the entity (may be
 // null), and starts it; null when the class cannot be made.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 Menu3Base* MenuReportMaintOpen(ENTBASE* parent, ENTBASE** viewed, ENTBASE* opener);

@@ -20,5 +20,5 @@ class MenuReportSummary : public Menu3Base {
 };
 
 intptr_t EcMenuReportSummaryProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c);
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 Menu3Base* MenuReportSummaryOpen(ENTBASE* parent, ENTBASE* opener);

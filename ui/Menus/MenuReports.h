@@ -31,5 +31,5 @@ class MenuReports : public Menu3Base {
 
 intptr_t EcMenuReportsProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c);
 // returnMenu = the HUD; out[0] = where a list report's View stores its entity.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 Menu3Base* MenuReportsOpen(ENTBASE* parent, ENTBASE** viewed, ENTBASE* opener);

@@ -16,7 +16,7 @@ class MenuSandbox : public Menu3Base {
 };
 
 // Creates the sandbox menu under the parent and starts it; null when it cannot be made.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 Menu3Base* MenuSandboxOpen(ENTBASE* parent);
 
 // Class "MenuSandbox".

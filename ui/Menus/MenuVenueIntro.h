@@ -27,7 +27,7 @@ class MenuVenueIntro : public Menu3Base {
 
 // Creates the intro under the parent with the menu to return to, starts it and returns it; null
 // when it cannot be made.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 Menu3Base* MenuVenueIntroOpen(ENTBASE* parent, ENTBASE* returnMenu);
 
 intptr_t EcMenuVenueIntroProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c);

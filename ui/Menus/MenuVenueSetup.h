@@ -50,7 +50,7 @@ class MenuVenueSetup : public Menu3Base {
 };
 
 // Creates the set-up under the parent and starts it; null when it cannot be made.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 Menu3Base* MenuVenueSetupOpen(ENTBASE* parent);
 
 // Class "MenuVenueSetup".
