@@ -33,7 +33,7 @@ void I3dGetViewport(int* x, int* y, int* width, int* height);
 float I3dGetAspect();
 float I3dGetInvAspect();
 // Pixel-space projection for the viewport's size (Mat4OrthoScreen); returns out.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 Mat4* I3dOrthoViewport(Mat4* out);
 // x in 0..aspect and y in 0..1 (growing upwards) to -1..1; returns out.
 Mat4* I3dOrthoAspect(Mat4* out);

@@ -103,7 +103,7 @@ void D3dSetRenderTexture(IDirect3DTexture8* texture, int size, IDirect3DSurface8
 // two come in pairs within one frame. The HRESULT of the last device call; D3DERR_INVALIDCALL,
 // with nothing changed, without a texture, or for a Begin while rendering into it or an End
 // while not.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 HRESULT D3dRenderToTextureBegin();
 HRESULT D3dRenderToTextureEnd();
 

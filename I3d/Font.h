@@ -91,7 +91,7 @@ float FontTextWidth(const Font* font, const char16_t* text);
 float FontTextWidth(const Font* font, const char* text);
 // The width of a wide printf-style text (see engine/WideFormat.h) of at most 2048 characters;
 // 0 for a refused format.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 float FontTextWidthF(const Font* font, const char16_t* format, ...);
 
 // Draws (batches) the text with the pen at (x, y): pen x and y floored, each line aligned, the

@@ -22,7 +22,7 @@ int Mat4PointOutcode(const VECTOR3* p, const Mat4* m, float* depth);
 int Mat4BoxVisible(const float box[6], const Mat4* m);
 
 // Under world x view x projection.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 int I3dPointOutcode(const VECTOR3* p, float* depth);
 // 0 when the box's 8 corners share an outside bit; else 1 and, when `depth` is given, the mean
 // of the 8 corner depths (for sorting).

@@ -58,23 +58,23 @@ int ImgBytesPerPixel(int format);
 // the size is not positive.
 I3dImage* ImgAlloc(int width, int height, int format);
 // A header over the caller's pixels, pitch padded to a multiple of 4.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 I3dImage* ImgWrap(int width, int height, int format, void* pixels);
 void ImgFree(I3dImage* img);
 // Every pixel = colour; a 3-byte pixel takes the bytes colour >> 16, colour >> 8, colour.
 void ImgFill(I3dImage* img, uint32_t colour);
 // 0, or -1 when the temporary row cannot be had.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 int ImgFlipVertical(I3dImage* img);
 // A view header on the inclusive rectangle (x0, y0)-(x1, y1), which must lie inside the image
 // (a caller's error: debug builds stop, release builds give null).
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 I3dImage* ImgCreateView(I3dImage* img, int x0, int y0, int x1, int y1);
 // Re-points an existing view; 0, or -1 when `view` is not a view.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 int ImgSetView(I3dImage* view, const I3dImage* img, int x0, int y0, int x1, int y1);
 // Copies src's rows into dst's; -1 (nothing copied) when dst is narrower or lower.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 int ImgCopyPixels(I3dImage* dst, const I3dImage* src);
 
 // Copies a width x height rectangle from (sx, sy) of src to (dx, dy) of dst, converting the

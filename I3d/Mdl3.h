@@ -84,7 +84,7 @@ struct MDL3 {
 };
 
 // The newest model first.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 MDL3* Mdl3List();
 
 // ---- loading and sharing ----

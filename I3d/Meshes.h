@@ -29,7 +29,7 @@ MeshBuf* MeshMakeSphere(int rings, int segments);
 // Flat in the xz plane, facing +y, pointing +z: head (0, 0, 0.5), (0.5, 0, 0.1),
 // (-0.5, 0, 0.1), shaft x = -0.3 .. 0.3 from z = 0.1 to -0.5. Format 71, 7 vertices, 3
 // triangles.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 MeshBuf* MeshMakeArrow();
 // The unit quad in the xz plane facing +y, uv (0, 0) at (-0.5, 0, 0.5). Format 71, 4 vertices,
 // 2 triangles.
@@ -39,5 +39,5 @@ MeshBuf* MeshMakeQuadXZ();
 // normalised, Y = Z x X (so the frame is never mirrored or sheared), scaled by (width, 1,
 // |b - a|) along X, Y, Z and moved to the midpoint. When a = b the Z axis is +z (and the length
 // 0); when up is zero or runs along Z another world axis stands in for it. Returns out.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 Mat4* MatFromSegment(Mat4* out, const VECTOR3* a, const VECTOR3* b, const VECTOR3* up, float width);

@@ -24,13 +24,13 @@ void DbgOut(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // logged (the log's own copy to stderr is then that one).
 void DbgSay(uint32_t level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// Kept for modders and scripts; nothing in the game calls these yet.
+// Kept for modders; nothing in the game calls these yet.
 void DbgSetLevelMask(uint32_t mask);
 void DbgSetOutputMask(uint32_t mask);
 uint32_t DbgLevelMask();
 uint32_t DbgOutputMask();
 // Full path of the log file; "" writes no file.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 void DbgSetLogFile(const char* path);
 void DbgDeleteLogFile();
 const char* DbgLogFile();

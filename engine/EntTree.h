@@ -135,7 +135,7 @@ ENTBASE* EntGetParent(ENTBASE* entity);
 // -1 for null, else 0.
 int EntDeferDelete(EntNode* node);
 // Marks the node and frees it with the rule above (at once when no walk runs).
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 void EntNodeFree(EntNode* node);
 // Destroys the entity and all its descendants, children before parents, siblings in order.
 void EntDestroyTree(ENTBASE* entity);
@@ -191,7 +191,7 @@ intptr_t EntTreeSendMessage(ENTBASE* entity, const SlEvent* event);
 intptr_t EntTreeSendGated(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t c);
 
 // Callbacks for code that takes one function per entity: Start or VarsChanged; 0.
-// Kept for modders and scripts; nothing in the game calls these yet.
+// Kept for modders; nothing in the game calls these yet.
 int EntStartCallback(ENTBASE* entity);
 int EntVarsChangedCallback(ENTBASE* entity);
 
@@ -202,7 +202,7 @@ ENTBASE* EntTreeFindType(ENTBASE* entity, const char* type); // GetTypeName, wit
 bool EntIsType(ENTBASE* entity, const char* type);           // GetTypeName, without case
 int EntFindAllOfType(ENTBASE* entity, const char* type, ENTBASE** out, int max);
 EntNode* EntTreeFindByClass(EntNode* root, const char* className);
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 int EntTreeCount(ENTBASE* entity);
 // The entity of the top node above the entity (the entity itself when it has no parent).
 ENTBASE* EntGetRoot(ENTBASE* entity);

@@ -18,7 +18,7 @@ long FileSeek(int fd, long position);
 int FileRead(int fd, void* buffer, int bytes);
 int FileWrite(int fd, const void* buffer, int bytes);
 // Reads FileLength bytes from the current position: the bytes read, or -1.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 int FileReadWhole(int fd, void* buffer);
 // Length in bytes, or -1.
 int FileLength(int fd);

@@ -31,7 +31,7 @@ FrameClock* FrameClockNew();
 void FrameClockFree(FrameClock* clock);
 void FrameClockSetCap(FrameClock* clock, uint32_t ms);
 void FrameClockSetScale(FrameClock* clock, int32_t scale);
-// Kept for modders and scripts; nothing in the game calls these yet.
+// Kept for modders; nothing in the game calls these yet.
 void FrameClockPause(FrameClock* clock);
 void FrameClockResume(FrameClock* clock);
 // Once per frame, first thing of the frame update.

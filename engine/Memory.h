@@ -13,15 +13,15 @@ int64_t MemLiveBlocks();
 
 // Counts are in elements of the named width, not bytes, except where the name says bytes.
 void MemZero(void* dst, size_t bytes);
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 int MemZero32(void* dst, size_t count);
 void MemFill8(void* dst, uint8_t value, size_t count);
 void MemFill16(void* dst, uint16_t value, size_t count);
 void MemFill32(void* dst, uint32_t value, size_t count);
 void MemCopyBytes(void* dst, const void* src, size_t bytes);
-// Kept for modders and scripts; nothing in the game calls these yet.
+// Kept for modders; nothing in the game calls these yet.
 void MemCopy16(void* dst, const void* src, size_t count);
 void MemCopy32(void* dst, const void* src, size_t count);
 // Forward copy: safe for overlapping blocks only when dst lies below src.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 void MemCopyFwd(void* dst, const void* src, size_t bytes);

@@ -57,12 +57,12 @@ class PropField {
     virtual void SetFloat(void* object, float value);
     virtual void SetBool(void* object, uint8_t value);
     virtual void SetInt(void* object, int value);
-    // Kept for modders and scripts; nothing in the game calls it yet.
+    // Kept for modders; nothing in the game calls it yet.
     virtual void GetPtr(const void* object, intptr_t* out) const;
     virtual void GetFloat(const void* object, float* out) const;
     virtual void GetBool(const void* object, uint8_t* out) const;
     virtual void GetInt(const void* object, int* out) const;
-    // Kept for modders and scripts; nothing in the game calls it yet.
+    // Kept for modders; nothing in the game calls it yet.
     virtual void SetRangeInt(int min, int max, int step);
     virtual void SetRangeFloat(float min, float max, float step);
     virtual const char* TypeName() const;
@@ -80,7 +80,7 @@ class PropField {
     // The value to and from a memory block; both return the bytes used in the block.
     virtual int CopyOut(const void* object, void* dst) const;
     virtual int CopyIn(void* object, const void* src);
-    // Kept for modders and scripts; nothing in the game calls it yet.
+    // Kept for modders; nothing in the game calls it yet.
     virtual int Reserved(intptr_t word);
 
     intptr_t offset;

@@ -27,7 +27,7 @@ struct RandSource {
     // Seeds through `seedFn` with the time of day.
     RandSource(void (*seedFn)(uint32_t), int (*drawFn)());
     // The run-time generator, seeded with the time of day.
-    // Kept for modders and scripts; nothing in the game calls it yet.
+    // Kept for modders; nothing in the game calls it yet.
     void InitCrt();
 };
 
@@ -36,7 +36,7 @@ struct RandSource {
 // run and never share a sequence with the rand(n) draws. Tests seed it with MsSeed.
 RandSource* RandGameSource();
 
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 float RandRangeF(RandSource* source, float a, float b);
 // Mean of four draws / max: 0..1, clustering near 0.5.
 float RandAvg4(RandSource* source);
@@ -46,7 +46,7 @@ float RandBellSkewF(RandSource* source, float m);
 // On the run-time generator. RandInt(n) is 0..n-1 (0 for n <= 1); computed in 64 bits, so wide
 // spans stay in range.
 int RandInt(int n);
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 int RandIntRange(int lo, int hi);
 float RandFloat(float max);
 float RandFloatRange(float lo, float hi);

@@ -60,5 +60,5 @@ void SysBeep(int frequency, int milliseconds);
 // Starts a program from a command line (the first word names it; double quotes group words),
 // with the caller's environment and folder. With `wait` nonzero, waits for it to end; its exit
 // code is not reported. 0, or -1 when it cannot start.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 int RunProcessWait(const char* commandLine, int wait);

@@ -66,7 +66,7 @@ VarEntry* VarTableFind(VarTable* table, const char* name);
 // Each add takes the first free entry and returns 0, or -1 adding nothing when the table is
 // full or the name is empty or too long for an entry (a cut name could collide with another).
 // A refused add writes a log line naming the entry and why.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 int VarTableAddByte(VarTable* table, const char* name, intptr_t offset, int def, int min, int max,
                     uint32_t flags = VAR_FLAGS_EDIT);
 int VarTableAddInt(VarTable* table, const char* name, intptr_t offset, int def, int min, int max,
@@ -129,5 +129,5 @@ void VarTableEntryToText(const VarEntry* entry, const void* object, char* out, s
 // current profile file. Both return 0; Save -1 when the file given could not be written (the
 // ini writer logs which).
 int VarTableLoadIni(VarTable* table, const char* path, const char* section, void* object);
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 int VarTableSaveIni(VarTable* table, const char* path, const char* section, void* object);

@@ -59,7 +59,7 @@ bool MtGameCareerPath(char* out, size_t outSize, const char* career);
 // Save folder + name, extension ".sbx".
 bool MtGameSandboxPath(char* out, size_t outSize, const char* name);
 // Save folder + the career's name + "/Layout<venue, two digits>_" + name + ".lay".
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 bool MtGameLayoutPath(MtGame* game, char* out, size_t outSize, const char* name);
 
 // ---- careers ----

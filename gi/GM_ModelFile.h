@@ -47,7 +47,7 @@ class GM_ModelFile : public GM_Object {
     // the end of the file; 1, or 0 at the first failing record (what was read stays).
     virtual int LoadFile(GM_Stream* s);
     // Swaps Y and Z of positions, normals and transforms, once; the loaders never call it.
-    // Kept for modders and scripts; nothing in the game calls it yet.
+    // Kept for modders; nothing in the game calls it yet.
     virtual int ConvertAxes();
     // Welds the mesh of every geometry object (see GM_WeldMesh). A mesh that cannot be welded
     // is logged and its object gets no welded data.

@@ -64,7 +64,7 @@ class giAnimation {
     // triggers.
     bool TriggersBusy() const { return m_triggersBusy; }
     // Removes the first trigger whose name equals `name` exactly.
-    // Kept for modders and scripts; nothing in the game calls it yet.
+    // Kept for modders; nothing in the game calls it yet.
     void RemoveTrigger(const std::string& name);
     void ClearTriggers();
 

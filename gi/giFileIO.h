@@ -44,7 +44,7 @@ class giFileIO : public giSingleton<giFileIO> {
     // Opens `name` for reading from the first place it exists: as given, its file name in the
     // current folder, each search folder, the installation root, the CD-ROM roots, the
     // alternate root. Bit 0 of flags opens it binary. The stream stays closed when none has it.
-    // Kept for modders and scripts; nothing in the game calls it yet.
+    // Kept for modders; nothing in the game calls it yet.
     bool OpenSearch(std::ifstream& in, const char* name, int flags);
     // There is no registry and no CD-ROM drive list here: the registry number is 0, the
     // installation root stays as it is and no CD-ROM root is found.

@@ -81,7 +81,7 @@ class giGmModel {
     void ComputeBounds();
     // The box (min x, y, z, max x, y, z) enclosing the eight corners of `box` (the model's bounds
     // when null) transformed by the matrix.
-    // Kept for modders and scripts; nothing in the game calls these yet.
+    // Kept for modders; nothing in the game calls these yet.
     void TransformBounds(float out[6], const giMat44& m, const float* box = nullptr) const;
     void ReleaseSourceData();
 

@@ -74,7 +74,7 @@ struct giMat33 {
     static giMat33 Identity();
 };
 // out = a x b; out may be a or b.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 void giMat33Mul(giMat33* out, const giMat33& a, const giMat33& b);
 
 giMat44 giMatrixRotationX(float angle);

@@ -60,7 +60,7 @@ class giModelDefManager : public giSingleton<giModelDefManager> {
 
     // Writes a descriptor for the mesh, `assetFolder` (when given) stripped from the front of
     // each file name. False when the mesh has no model or the file cannot be written.
-    // Kept for modders and scripts; nothing in the game calls it yet.
+    // Kept for modders; nothing in the game calls it yet.
     bool WriteDef(const char* file, const giSkinnedMesh* mesh, const char* assetFolder = nullptr);
 
     struct SkeletonEntry {

@@ -7,14 +7,14 @@
 // The folder part up to and including the last separator; ".\" when there is none.
 std::string giPathFolder(const std::string& path);
 // Lower case, "\" turned into "/", runs of "/" collapsed: "A\B//c/D.GMF" -> "a/b/c/d.gmf".
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 std::string giPathNormalize(const std::string& path);
 // Appends the components of `path` split at "\" (empty components are skipped).
 void giPathSplit(const std::string& path, std::vector<std::string>& out);
 // `target` relative to the folder `base`, joined by "\": the common leading components are
 // dropped and one ".." stands for each base component left. A target whose drive differs from
 // the base's comes back unchanged, since no relative path reaches another drive.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 std::string giPathMakeRelative(const std::string& base, const std::string& target);
 
 // The pieces of one path. Every "/" is taken as "\" first.

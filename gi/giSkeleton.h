@@ -67,11 +67,11 @@ class giSkeleton {
     std::unique_ptr<GM_Skeleton> GM_ReadModelFile(const char* fileName);
 
     // By name, compared after lower-casing it; null or -1 when there is none.
-    // Kept for modders and scripts; nothing in the game calls it yet.
+    // Kept for modders; nothing in the game calls it yet.
     const giSkeletonBone* FindBone(const std::string& name) const;
     int FindBoneIndex(const std::string& name) const;
     // "" outside 0 <= index < bone count.
-    // Kept for modders and scripts; nothing in the game calls it yet.
+    // Kept for modders; nothing in the game calls it yet.
     std::string GetBoneName(int index) const;
 
     int BoneCount() const { return (int)m_bones.size(); }

@@ -50,13 +50,13 @@ class giSkinnedMesh {
     giSkinnedMesh& operator=(const giSkinnedMesh&) = delete;
 
     // Changes the playback rate without a jump in any layer's time; 0 and NaN are ignored.
-    // Kept for modders and scripts; nothing in the game calls it yet.
+    // Kept for modders; nothing in the game calls it yet.
     virtual void SetSpeed(float speed);
     virtual void SetTransform(const giVec3& position, const giQuat& orientation);
-    // Kept for modders and scripts; nothing in the game calls it yet.
+    // Kept for modders; nothing in the game calls it yet.
     virtual void SetPosition(const giVec3& position);
     virtual void SetOrientation(const giQuat& orientation);
-    // Kept for modders and scripts; nothing in the game calls it yet.
+    // Kept for modders; nothing in the game calls it yet.
     void SetWorldMatrix(const giMat44& m);
 
     // Copies the model's bounds. Neither the model nor the skeleton is owned.
@@ -70,12 +70,12 @@ class giSkinnedMesh {
     // Advances every layer on the application clock and blends them into the pose. Does
     // nothing without a skeleton or a group, or, unless forced, while the clock is held.
     void Animate(bool force);
-    // Kept for modders and scripts; nothing in the game calls it yet.
+    // Kept for modders; nothing in the game calls it yet.
     void AddLayer(const std::string& name, bool looping, float fadeTime, float weight,
                   int32_t group);
     void PlayExclusive(const std::string& name, bool looping, float fadeTime, float weight,
                        int32_t group);
-    // Kept for modders and scripts; nothing in the game calls these yet.
+    // Kept for modders; nothing in the game calls these yet.
     void FadeOutLayer(const std::string& name, float fadeTime, int32_t group);
     bool IsPlaying(const std::string& name, int32_t group);
     // Adds what the next Animate reads and writes of this mesh's own: the mesh, its groups and
@@ -84,7 +84,7 @@ class giSkinnedMesh {
     // Not owned; null is ignored.
     void AddAnimation(giAnimation* anim);
     // Layers still playing it keep it (the cache owns it).
-    // Kept for modders and scripts; nothing in the game calls it yet.
+    // Kept for modders; nothing in the game calls it yet.
     void RemoveAnimation(const std::string& name);
     giAnimation* FindAnimation(const std::string& name) const;
     // Made and appended when absent.
@@ -111,10 +111,10 @@ class giSkinnedMesh {
 
     // ---- placement, attachments and bounds ----
     // (0, 0, 0) for an unknown bone.
-    // Kept for modders and scripts; nothing in the game calls it yet.
+    // Kept for modders; nothing in the game calls it yet.
     giVec3 GetBoneWorldPosition(const std::string& name) const;
     // The zero quaternion for an unknown bone.
-    // Kept for modders and scripts; nothing in the game calls it yet.
+    // Kept for modders; nothing in the game calls it yet.
     giQuat GetBoneWorldRotation(const std::string& name) const;
     // The record of an attached child, or null: a null child, the mesh itself or one of the
     // meshes carrying it, a parent bone this mesh lacks, or a child bone the child lacks.

@@ -12,7 +12,7 @@ std::string giStrFormat(const char* format, ...) __attribute__((format(printf, 1
 // Copy without leading and trailing blanks (" " only).
 std::string giStrTrim(const std::string& s);
 // Copy with every character of `set` removed; a null or empty set changes nothing.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 std::string giStrRemoveChars(const std::string& s, const char* set);
 // Replaces every occurrence of `find`, left to right, in place; an empty `find` does nothing.
 void giStrReplaceAll(std::string& s, const std::string& find, const std::string& with);

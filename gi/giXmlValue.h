@@ -24,7 +24,7 @@ bool giXmlGetBool(const TiXmlElement* e);
 int32_t giXmlGetInt(const TiXmlElement* e);
 uint32_t giXmlGetUnsigned(const TiXmlElement* e);
 // Every component 0 when any attribute the group needs is missing.
-// Kept for modders and scripts; nothing in the game calls these yet.
+// Kept for modders; nothing in the game calls these yet.
 giVec2 giXmlGetVector2(const TiXmlElement* e);
 giVec3 giXmlGetVector3(const TiXmlElement* e);
 giVec4 giXmlGetVector4(const TiXmlElement* e);
@@ -42,7 +42,7 @@ TiXmlElement* giXmlSetChild(TiXmlNode* parent, const char* name, uint32_t value)
 TiXmlElement* giXmlSetChild(TiXmlNode* parent, const char* name, const std::string& value);
 TiXmlElement* giXmlSetChild(TiXmlNode* parent, const char* name, const char* value);
 // Appends an empty element `name` with one attribute per component.
-// Kept for modders and scripts; nothing in the game calls these yet.
+// Kept for modders; nothing in the game calls these yet.
 TiXmlElement* giXmlSetGroup(TiXmlNode* parent, const char* name, const giVec2& value);
 TiXmlElement* giXmlSetGroup(TiXmlNode* parent, const char* name, const giVec3& value);
 TiXmlElement* giXmlSetGroup(TiXmlNode* parent, const char* name, const giVec4& value);

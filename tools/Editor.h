@@ -61,14 +61,14 @@ void EditorSetRootEntity(Editor* editor, ENTBASE* root);
 bool EditorWantsPass(Editor* editor);
 void EditorUpdate(Editor* editor, float realSeconds);
 void EditorEnter(Editor* editor, void* mainWindow);
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 void EditorLeave(Editor* editor);
 bool EditorIsActive(Editor* editor);
-// Kept for modders and scripts; nothing in the game calls these yet.
+// Kept for modders; nothing in the game calls these yet.
 void EditorLayout(Editor* editor);
 void EditorCommand(Editor* editor, int notification, int id);
 void* EditorGameWindow(Editor* editor);
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 void EditorMaximize(Editor* editor);
 bool EditorViewSize(Editor* editor, int* width, int* height);
 bool EditorHandleEvent(Editor* editor, SDL_Event& event);

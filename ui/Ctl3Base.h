@@ -49,7 +49,7 @@ class Ctl3Base : public ENTBASE {
     virtual void SetPos2D(float x, float y);
     virtual void SetFont(Font* newFont);
     // The user word and the control itself; 1.
-    // Kept for modders and scripts; nothing in the game calls it yet.
+    // Kept for modders; nothing in the game calls it yet.
     virtual int GetUserWord(intptr_t* word, Ctl3Base** control);
     virtual void GainFocus();
     virtual void LoseFocus();

@@ -58,11 +58,11 @@ class Menu3Base : public ENTBASE, public Ctl3AlphaSource {
     bool LinkCtlNav(int32_t id, int32_t up, int32_t down, int32_t left, int32_t right);
     bool FocusCtl(int32_t id);
     void RestoreFocus(Ctl3Base* defaultControl);
-    // Kept for modders and scripts; nothing in the game calls it yet.
+    // Kept for modders; nothing in the game calls it yet.
     void RememberFocus();
     // Event 50 presses, 51 releases the control; 1 when forwarded.
     int ForwardToCtl(const SlEvent* event, int32_t id);
-    // Kept for modders and scripts; nothing in the game calls it yet.
+    // Kept for modders; nothing in the game calls it yet.
     Ctl3Base* CtlAtPoint(float x, float y);
     Ctl3Base* EnabledCtlAtPoint(float x, float y);
     bool SetCtlChecked(int32_t id, bool on);
@@ -133,7 +133,7 @@ Ctl3Base* MenuAddText(int x, int y, int32_t id, ENTBASE* menu);
 // A label and, 100 units to its right, its value field ("..."); returns the value field.
 Ctl3Base* MenuAddTextAt(const char16_t* text, int x, int y, ENTBASE* menu);
 // The same pair at x 620 and 712.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 Ctl3Base* MenuAddTextRight(const char16_t* text, int y, ENTBASE* menu);
 // The management camera below the root flies so that its target is the entity's position.
 void MenuAimMainCamera(ENTBASE* root, ENTBASE* entity);

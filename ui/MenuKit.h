@@ -63,12 +63,12 @@ StaticText* MenuKitHeading(const char16_t* label, int x, int y, ENTBASE* menu);
 // Null texture: an untextured quad in the kit's white.
 StaticGraphic* MenuKitBackground(const char* texture, ENTBASE* menu);
 StaticGraphic* MenuKitDimBackground(ENTBASE* menu);
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 StaticGraphic* MenuKitLargePanel(int x, int y, ENTBASE* menu);
 // The panel, with its title 250 units above its centre; returns the panel.
 StaticGraphic* MenuKitLargePanelHeader(float x, float y, const char16_t* title, ENTBASE* menu);
 StaticGraphic* MenuKitPanel(float x, float y, ENTBASE* menu);
-// Kept for modders and scripts; nothing in the game calls these yet.
+// Kept for modders; nothing in the game calls these yet.
 StaticGraphic* MenuKitMidwayPanel(float x, float y, ENTBASE* menu);
 StaticGraphic* MenuKitNewCareerPanel(float x, float y, ENTBASE* menu);
 AnimGraphic* MenuKitAnimLogo(ENTBASE* menu);
@@ -80,7 +80,7 @@ StaticTextBox* MenuKitTextBoxCentred(int32_t id, const char16_t* text, float x, 
                                      float right, float bottom, ENTBASE* menu);
 StaticTextBox* MenuKitTextBox(int32_t id, const char16_t* text, float x, float y, float right,
                               float bottom, ENTBASE* menu);
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 StaticTextBox* MenuKitTextBox16(int32_t id, const char16_t* text, float x, float y, float right,
                                 float bottom, ENTBASE* menu);
 StaticTextBox* MenuKitTextBox20(int32_t id, const char16_t* text, float x, float y, float right,

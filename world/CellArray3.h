@@ -28,12 +28,12 @@ inline uint32_t& CellArray3At(CellArray3* a, int x, int y, int z) {
 int CellArray3Inside(const CellArray3* a, int x, int y, int z);
 // min and max over the present cells (dims and -1 when none), ext = max + 1.
 void CellArray3Bounds(CellArray3* a);
-// Kept for modders and scripts; nothing in the game calls these yet.
+// Kept for modders; nothing in the game calls these yet.
 void CellArray3ClearLayerX(CellArray3* a, int k);
 void CellArray3ClearLayerY(CellArray3* a, int k);
 void CellArray3ClearLayerZ(CellArray3* a, int k);
 // The layers above k move down one; the last layer in use is cleared and dropped.
-// Kept for modders and scripts; nothing in the game calls these yet.
+// Kept for modders; nothing in the game calls these yet.
 void CellArray3RemoveLayerX(CellArray3* a, int k);
 void CellArray3RemoveLayerY(CellArray3* a, int k);
 void CellArray3RemoveLayerZ(CellArray3* a, int k);

@@ -19,17 +19,17 @@ void BoxCube(float box[6], float half);
 // Centred on the origin.
 void BoxFromSize(float box[6], float sx, float sy, float sz);
 void BoxCenter(const float box[6], VECTOR3* out);
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 void BoxSize(const float box[6], VECTOR3* out);
 void BoxAddPoint(float box[6], const VECTOR3* p);
 void BoxAddSphere(float box[6], const VECTOR3* centre, float radius);
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 void BoxMerge(float box[6], const float other[6]);
 
 // ---- box relations ----
 // Touching counts in both.
 int BoxOverlap(const float a[6], const float b[6]);
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 int BoxContainsBox(const float outer[6], const float inner[6]);
 // The axis-aligned box around the transformed box; out may be box.
 void BoxXform(const float box[6], const Mat4* m, float out[6]);
@@ -50,16 +50,16 @@ int BoxSegmentTest(const float box[6], const Segment* seg);
 // ---- planes and spheres ----
 // The plane is normal . p = d. -1 when normal . dir >= 0 (parallel, or leaving the front side);
 // else 1 and, when out is given, where the ray's line crosses the plane.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 int RayPlaneIntersect(const VECTOR3* origin, const VECTOR3* dir, const VECTOR3* normal, float d,
                       VECTOR3* out);
 // Touching does not count.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 int SphereOverlap(const VECTOR3* ca, float ra, const VECTOR3* cb, float rb);
 // The surface counts.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 int SphereContainsPoint(const VECTOR3* p, const VECTOR3* c, float r);
 // 1 when some point of the segment lies within the sphere (surface included).
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 int SegmentSphereTest(const VECTOR3* start, const VECTOR3* end, const VECTOR3* centre,
                       float radius);

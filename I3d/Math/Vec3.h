@@ -22,25 +22,25 @@ float MathAtan(float x);
 // vector stays zero under the normalisations below. Negative x gives a meaningless value.
 float InvSqrtFast(float x);
 void Vec3NormalizeFast(VECTOR3* v);
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 void Vec3SetLengthFast(VECTOR3* v, float len);
 
 float Vec3Dist(const VECTOR3* a, const VECTOR3* b);
 float Vec3DistSq(const VECTOR3* a, const VECTOR3* b);
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 float Vec3DistSqXZ(const VECTOR3* a, const VECTOR3* b);
 
 // Yaw about +y (0 along +z, positive towards +x) and pitch of the direction from `from` to
 // `to`; looking up gives a negative pitch, except straight up or down, which give +pi/2.
 // On one vertical line the yaw is 0; when the points coincide both are 0. Returns 0.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 int Vec3DirToYawPitch(const VECTOR3* from, const VECTOR3* to, float* yaw, float* pitch);
 
 // centre + radius x (cos pitch cos yaw, sin pitch, cos pitch sin yaw).
 VECTOR3* Vec3PointOnSphere(VECTOR3* out, const VECTOR3* centre, float yaw, float pitch,
                            float radius);
 
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 Ray* RaySet(Ray* out, const VECTOR3* origin, const VECTOR3* dir);
 
 // Uniform Catmull-Rom point between p1 (s = 0) and p2 (s = 1).
@@ -48,7 +48,7 @@ VECTOR3* Vec3CatmullRom(VECTOR3* out, const VECTOR3* p0, const VECTOR3* p1, cons
                         const VECTOR3* p3, float s);
 
 // atan2(x, z) in -pi..pi; (0, 0, 0) gives -pi/2.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 float Vec3Heading(const VECTOR3* v);
 
 // A unit vector deviating from `axis` by up to about `angle`; draws two numbers from the

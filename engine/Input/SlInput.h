@@ -71,7 +71,7 @@ void SlEventQueueClear();
 // The key's state byte: 1 while the key is down, as of the last key change read (a whole
 // frame's changes are read at once). 0 for codes outside 0..255. A chord is read from its key
 // event's modifiers (SL_MOD_) instead.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 int SlKeyState(int scancode);
 // Turns a key event of Esc, Enter, the arrows or the numeric pad's 8, 2, 4 and 6 into a
 // navigation event (a = b = 0). 1 when the key was one of them, else 0.

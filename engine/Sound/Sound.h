@@ -78,7 +78,7 @@ SndBuffer* SndLoadBuffer(const char* path);
 // handle when the device is closed, the buffer is null or every voice is busy.
 SndVoice SndPlay(int category, SndBuffer* buffer, int oneShot, float gain, intptr_t reserved,
                  float pitch);
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 void SndStopAll();
 // The first voice, in pool order, that is not playing; a null handle when all are.
 SndVoice SndFindFreeVoice();

@@ -161,7 +161,7 @@ void AttrBaseSetRideWait(AttrBase* attr, float seconds);
 void AttrBaseSetGameOdds(AttrBase* attr, int32_t odds);
 
 // The animator's model, null without one.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 Mdl3ExModel* AttrBaseGetModel(const AttrBase* attr);
 // How many ride cameras the inspector may step through: the animator's seats, 0 without one.
 int AttrBaseRideCamCount(const AttrBase* attr);

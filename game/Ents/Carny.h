@@ -1,6 +1,6 @@
 // The employee: hired under the patron generator, it repairs closed attractions that asked for
 // it, sweeps up litter, patrols the carnival on the grid's routes and now and then sleeps on the
-// job. It draws an hourly wage and, once fired, a severance.
+// job. It draws an hourly wage, and letting it go costs a fee.
 #pragma once
 
 #include "I3d/InfoIcon.h"
@@ -50,10 +50,11 @@ enum CarnyAnim {
     CARNY_ANIM_COUNT = 7
 };
 
-// The money a carny costs: a wage each game hour, and once when let go, one of two charges. A
-// carny dismissed by its own fire request (a script or the editor sets it) is paid the
-// severance; the player firing one through the firing question pays the firing fee, what that
-// question calls a day's severance pay. The two roads have always charged different figures.
+// The money a carny costs: a wage each game hour, and once when let go, one of two charges. The
+// player firing one through the firing question pays the firing fee, what that question calls a
+// day's severance pay. A carny dismissed through its own fire request is paid the severance;
+// nothing in the game sets that request yet (it is kept for modders). The two roads have always
+// charged different figures.
 enum : Cents { CARNY_WAGE = 800, CARNY_SEVERANCE = 12800, CARNY_FIRING_FEE = 8000 };
 
 class Carny : public Ent3dBase {
@@ -117,7 +118,8 @@ class Carny : public Ent3dBase {
     int32_t kind = 0; // 0 male, 1 female
     int32_t skin = 0; // 0..2
     int32_t anim = CARNY_ANIM_IDLE;
-    uint8_t fireRequest = 0; // set by the interface to dismiss the carny
+    uint8_t fireRequest =
+        0; // dismisses the carny at its next update; nothing in the game sets it yet
     uint8_t paidOff = 0;
     uint8_t statusDisplay = 0;
     uint8_t highlighted = 0;

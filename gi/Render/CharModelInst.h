@@ -61,7 +61,7 @@ bool CharModelInstSkin(CharModelInst* inst);
 // Skins, then draws every part. Nothing is drawn when skinning fails.
 void CharModelInstDraw(CharModelInst* inst);
 // Draws part i from the last skinning with the model's texture.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 void CharModelInstDrawMesh(CharModelInst* inst, int i);
 
 // The part's bind pose (positions, normals, first texture pairs) written at `dst` in the

@@ -68,11 +68,11 @@ class DynIndexBuf {
 // Makes the kernel forget its selection, then binds vb to stream 0 unless it is the bound one,
 // and binds ib with vb's last-lock start as base vertex unless that pair of index buffer and
 // base vertex is the bound one. False, binding nothing, when either is null or has no buffer.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 bool DynBufBind(DynVertexBuf* vb, DynIndexBuf* ib);
 // Indices from the bound index buffer's last lock over vertices 0 .. vertices - 1. False with
 // nothing bound or when the device refuses.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 bool DynDrawIndexed(D3DPRIMITIVETYPE type, int primitives, int vertices);
 // Forgets the bound pair, so the next bind binds both again; the kernel calls it, through its
 // host record, whenever it selects its own buffers.

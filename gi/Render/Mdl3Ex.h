@@ -46,12 +46,12 @@ SharedObj** Mdl3ExList();
 // model of the info file alone; null when neither file exists. Release with SharedObjRelease.
 Mdl3ExModel* Mdl3ExLoad(const char* path);
 // The same for the info file alone: made only when `path` exists; null otherwise.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 Mdl3ExModel* Mdl3ExLoadInfoOnly(const char* path);
 // Counts the nodes whose names begin with "Attach" (any case) and marks them.
 void Mdl3ExRecountAttach(Mdl3ExModel* model);
 // The node of that name (exact) from the root; null for a null or info-only model.
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 MDL3NODE* ModelFindNode(Mdl3ExModel* model, const char* name);
 
 // ---- drawing ----
@@ -63,7 +63,7 @@ void Mdl3ExDraw(Mdl3ExModel* model);
 void Mdl3ExDrawPlain(Mdl3ExModel* model, const Mat4* world);
 // Mdl3ExDrawPlain, then the lights under `world` with those flash bits (an info-only model
 // emits its lights too).
-// Kept for modders and scripts; nothing in the game calls it yet.
+// Kept for modders; nothing in the game calls it yet.
 void Mdl3ExDrawWithLights(Mdl3ExModel* model, const Mat4* world, uint32_t flashBits);
 // Emits a glow for each light sharing a bit with `flashBits`, at its position under the
 // current world matrix; lights that find the system full, and lights at a non-finite position,
