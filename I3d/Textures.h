@@ -59,7 +59,8 @@ int I3dTexFindFree();
 // extension after the last "\" or "/" replaced, or appended). The slot, or -1.
 int I3dTexLoad(const char* file, const char* key, int share);
 // A DDS file (DXT1..DXT5, 32-bit or 8-bit) into a free slot; `slot` must be -1. Every level of
-// the file is loaded. -1 for a missing or malformed file, so the caller can fall back to TGA.
+// the file is loaded. -1 for a missing or malformed file (the caller may fall back to TGA), and
+// -1 with a log line when memory runs short.
 int D3dTexFromDds(int slot, const char* path, const char* key);
 // A TGA file through a Bitmap, converted into a one-level texture of the format the TGA table
 // gives its layout (slot -1), or into an in-use slot of the same size. -1 with a log line when

@@ -14,10 +14,6 @@
 #include <cerrno>
 #include <string>
 
-// Set when the last DDS was there but memory ran short: the TGA beside it would need as much,
-// and its absence would be reported as a missing file.
-static bool s_ddsLackedMemory = false;
-
 static bool LackOfMemory(HRESULT hr) {
     return hr == E_OUTOFMEMORY || hr == D3DERR_OUTOFVIDEOMEMORY;
 }
@@ -30,6 +26,10 @@ static void KeyFor(const char* key, const char* file, char out[128]) {
     }
     I3dTexMakeKey(PathFileTitle(file ? file : "").c_str(), out);
 }
+
+// A DDS into a free slot, as D3dTexFromDds does; `lackedMemory` is set when the file was there
+// but memory ran short.
+static int LoadDds(const char* path, const char* key, bool* lackedMemory);
 
 int I3dTexLoad(const char* file, const char* key, int share) {
     char k[128];
@@ -45,8 +45,11 @@ int I3dTexLoad(const char* file, const char* key, int share) {
     // Only a dot after the last separator starts an extension: "Fonts.v2\Arial" keeps its
     // folder and becomes "Fonts.v2\Arial.dds"; the name's first character never starts one.
     const std::string base = PathWithExt(file, nullptr);
-    int slot = D3dTexFromDds(-1, (base + ".dds").c_str(), k);
-    if (slot >= 0 || s_ddsLackedMemory) return slot;
+    // A DDS that is there but found memory short is not followed by the TGA beside it: that
+    // would need as much, and its absence would be reported as a missing file.
+    bool lackedMemory = false;
+    int slot = LoadDds((base + ".dds").c_str(), k, &lackedMemory);
+    if (slot >= 0 || lackedMemory) return slot;
     return I3dTexFromTga(-1, (base + ".tga").c_str(), k);
 }
 
@@ -67,15 +70,19 @@ static int FillFromDds(IDirect3DTexture8* t, const DdsInfo& info, const uint8_t*
 
 int D3dTexFromDds(int slot, const char* path, const char* key) {
     if (slot != -1) return -1;
+    bool lackedMemory = false;
+    return LoadDds(path, key, &lackedMemory);
+}
+
+static int LoadDds(const char* path, const char* key, bool* lackedMemory) {
     int free = I3dTexFindFree();
     IDirect3DDevice8* dev = D3dDevice();
     if (free < 0 || !dev || !path) return -1;
-    s_ddsLackedMemory = false;
     void* data = nullptr;
     errno = 0;
     int size = FileReadAll(&data, path, 0);
     if (size < 0 && errno == ENOMEM) {
-        s_ddsLackedMemory = true;
+        *lackedMemory = true;
         DbgPrintf(DBG_RENDER, "(WARN) D3dTexFromDds(%s): not enough memory to load it!\n", path);
         return -1;
     }
@@ -98,7 +105,7 @@ int D3dTexFromDds(int slot, const char* path, const char* key) {
     const HRESULT made =
         dev->CreateTexture(info.width, info.height, info.levels, 0, format, D3DPOOL_MANAGED, &t);
     if (LackOfMemory(made)) {
-        s_ddsLackedMemory = true;
+        *lackedMemory = true;
         DbgPrintf(DBG_RENDER,
                   "(WARN) D3dTexFromDds(%s): not enough memory to make the texture (%ux%u)!\n",
                   path, (unsigned)info.width, (unsigned)info.height);
