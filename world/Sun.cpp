@@ -51,9 +51,7 @@ PropDb* Db() {
 void DiscStates(uint32_t factor, int texture) {
     SpriteStates();
     D3dSetTextureFactor(factor);
-    D3dSetColorOp(0, D3DTOP_MODULATE);
-    D3dSetColorArg1(0, D3DTA_TEXTURE);
-    D3dSetColorArg2(0, D3DTA_TFACTOR);
+    D3dSetTextureFactorStages();
     Mat4 identity;
     I3dSetWorld(Mat4Identity(&identity));
     SpriteTexture(texture);
