@@ -92,6 +92,9 @@ MDL3* Mdl3List();
 // "!" gives null. Shared: a loaded shared model of that title (ignoring case) gains a reference;
 // else the file is read as a new model. Null when the file is missing, empty or malformed.
 MDL3* Mdl3Load(const char* path, int shared);
+// Mdl3Load for a model the game expects: a file that is not there gets the line a refused one
+// has from the reader, "** WARNING ** could not find <name>" (`name` null: the path).
+MDL3* Mdl3LoadOrWarn(const char* path, int shared, const char* name = nullptr);
 // Reads and prepares one file, always as a new model with one reference, at the head of the
 // list. The file is checked whole before anything is made: null (logged, except for a missing
 // or empty file) when a count, offset, material, index run or index lies outside its array, a

@@ -5,8 +5,6 @@
 #include "I3d/MeshBuf.h"
 #include "I3d/Shader.h"
 #include "engine/DataDir.h"
-#include "engine/DebugLog.h"
-#include "engine/Files.h"
 
 void WorldClassShaderRelease(Shader** shader) {
     if (*shader) SharedObjRelease(*shader);
@@ -22,11 +20,8 @@ void WorldClassMeshFree(MeshBuf** mesh) {
 MDL3* WorldClassModelLoad(const DataDir* folder, const char* file) {
     char path[1024];
     if (DataDirFile(folder, file, path, sizeof path) != 1) return nullptr;
-    MDL3* model = Mdl3Load(path, 1);
-    if (model)
-        Mdl3LoadTextures(model, path);
-    else if (!FileExists(path)) // a refused file has had the reader's line
-        DbgPrintf(DBG_ENTITY, "** WARNING ** could not find %s\n", path);
+    MDL3* model = Mdl3LoadOrWarn(path, 1);
+    if (model) Mdl3LoadTextures(model, path);
     return model;
 }
 

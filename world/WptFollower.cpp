@@ -10,7 +10,6 @@
 #include "engine/DataDir.h"
 #include "engine/DebugLog.h"
 #include "engine/EntTree.h"
-#include "engine/Files.h"
 #include "engine/PropDb.h"
 #include "engine/VarTable.h"
 #include "world/CameraWaypoint.h"
@@ -127,7 +126,7 @@ int WptFollower::Start() {
     ReleaseModel();
     char path[1024] = "";
     if (DataDirFile(&s_folder, modelFile, path, sizeof path) == 1) {
-        model = Mdl3Load(path, 1);
+        model = Mdl3LoadOrWarn(path, 1);
         if (model) {
             char textures[1024];
             if (DataDirFile(&s_folder, "models\\", textures, sizeof textures) == 1)
@@ -137,8 +136,6 @@ int WptFollower::Start() {
                                   root.boundsMax.x, root.boundsMax.y, root.boundsMax.z};
             std::memcpy(localBox, box, sizeof box);
         } else {
-            if (!FileExists(path)) // a refused file has had the reader's line
-                DbgPrintf(DBG_ENTITY, "** WARNING ** could not find %s\n", path);
             BoxCube(localBox, 1.0f);
         }
     }

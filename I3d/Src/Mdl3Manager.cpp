@@ -2,6 +2,8 @@
 // and material lookups, override matrices and the models' textures.
 #include "I3d/Buffers.h"
 #include "I3d/Src/Mdl3Internal.h"
+#include "engine/DebugLog.h"
+#include "engine/Files.h"
 #include "engine/Memory.h"
 #include "engine/Paths.h"
 
@@ -49,6 +51,14 @@ MDL3* Mdl3Load(const char* path, int shared) {
         }
     }
     return Mdl3Read(path, shared);
+}
+
+MDL3* Mdl3LoadOrWarn(const char* path, int shared, const char* name) {
+    MDL3* model = Mdl3Load(path, shared);
+    // A file that is there and refused has had its one line from the reader, saying why.
+    if (!model && !FileExists(path))
+        DbgPrintf(DBG_ENTITY, "** WARNING ** could not find %s\n", name ? name : path);
+    return model;
 }
 
 MDL3* Mdl3FindLoaded(const char* title) {

@@ -151,14 +151,9 @@ Mdl3ExModel* Mdl3ExLoad(const char* path) {
         return static_cast<Mdl3ExModel*>(found);
 
     const std::string md3 = PathWithExt(path, "md3");
-    MDL3* mdl = Mdl3Load(md3.c_str(), 1);
-    if (!mdl) {
-        // A file that is there and refused has had its one line from the reader, saying why.
-        if (!FileExists(md3.c_str()))
-            DbgPrintf(DBG_ENTITY, "** WARNING ** could not find %s\n", path);
-    } else if (mdl->refCount == 1) { // a model shared already has its textures
+    MDL3* mdl = Mdl3LoadOrWarn(md3.c_str(), 1, path);
+    if (mdl && mdl->refCount == 1) // a model shared already has its textures
         Mdl3LoadTextures(mdl, md3.c_str());
-    }
     const std::string ini = PathWithExt(path, "ini");
     if (!mdl && !FileExists(ini.c_str())) return nullptr;
 
