@@ -109,15 +109,24 @@ bool GameGridCellBlocked(const GameGridCore* grid, int cx, int cz) {
     return !(grid->cells[(size_t)cz * grid->cols + cx] > 0.0f);
 }
 
-bool GameGridRectFree(const GameGridCore* grid) {
-    const int64_t x0 = grid->cursorX, z0 = grid->cursorZ;
-    if (x0 < 0 || z0 < 0 || x0 + grid->footWidth > grid->cols || z0 + grid->footHeight > grid->rows)
+bool GameGridCellTaken(const GameGridCore* grid, int64_t cx, int64_t cz) {
+    if (!grid || !grid->cells || cx < 0 || cz < 0 || cx >= grid->cols || cz >= grid->rows)
         return false;
-    if (!grid->cells) return true;
-    for (int64_t z = z0; z < z0 + grid->footHeight; ++z)
-        for (int64_t x = x0; x < x0 + grid->footWidth; ++x)
-            if (grid->cells[z * grid->cols + x] < 0.0f) return false;
-    return true;
+    return grid->cells[cz * grid->cols + cx] < 0.0f;
+}
+
+GameGridFit GameGridRectFit(const GameGridCore* grid, int64_t x0, int64_t z0, int64_t width,
+                            int64_t depth) {
+    if (x0 < 0 || z0 < 0 || x0 + width > grid->cols || z0 + depth > grid->rows) return GRID_OUTSIDE;
+    for (int64_t z = z0; z < z0 + depth; ++z)
+        for (int64_t x = x0; x < x0 + width; ++x)
+            if (GameGridCellTaken(grid, x, z)) return GRID_TAKEN;
+    return GRID_FITS;
+}
+
+bool GameGridRectFree(const GameGridCore* grid) {
+    return GameGridRectFit(grid, grid->cursorX, grid->cursorZ, grid->footWidth, grid->footHeight) ==
+           GRID_FITS;
 }
 
 void GameGridMarkRect(GameGridCore* grid, int x0, int x1, int z0, int z1, float value) {

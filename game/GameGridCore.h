@@ -74,8 +74,15 @@ void GameGridCellToWorld(const GameGridCore* grid, int cx, int cz, float* x, flo
 // Blocked: a cell of the grid whose value is not above 0. Outside the grid, or before the first
 // rebuild, nothing is blocked.
 bool GameGridCellBlocked(const GameGridCore* grid, int cx, int cz);
-// The footprint at the cursor lies wholly inside and no cell of it is below 0. A width or height
-// below 1 tests only the bounds.
+// Taken: a cell of the grid below 0 (something stands there). Outside the grid or before the
+// first rebuild, none is.
+bool GameGridCellTaken(const GameGridCore* grid, int64_t cx, int64_t cz);
+// Whether a rectangle of cells from (x0, z0), width by depth, fits: wholly inside the grid and no
+// cell of it taken. A width or depth below 1 tests only the bounds.
+enum GameGridFit { GRID_FITS, GRID_OUTSIDE, GRID_TAKEN };
+GameGridFit GameGridRectFit(const GameGridCore* grid, int64_t x0, int64_t z0, int64_t width,
+                            int64_t depth);
+// The footprint at the cursor fits (GameGridRectFit).
 bool GameGridRectFree(const GameGridCore* grid);
 // Writes value to x0..x1, z0..z1 (inclusive), clamped to the grid; nothing when the clamped
 // range is empty.

@@ -118,7 +118,7 @@ void Footprint(GameGrid* grid, bool free) {
     for (int z = z0; z < z1; ++z)
         for (int x = x0; x < x1; ++x) {
             const bool inside = x >= 0 && z >= 0 && x < grid->cols && z < grid->rows;
-            const bool open = inside && !(grid->cells[(size_t)z * grid->cols + x] < 0.0f);
+            const bool open = inside && !GameGridCellTaken(grid, x, z);
             if (open == free) Cell(grid, x, z, open ? kFree : kBlocked, kInset);
         }
 }

@@ -120,12 +120,11 @@ const char16_t* HudPlacementRefusal(MenuGameRunning* hud) {
     if (!grid) return nullptr;
     int w, d;
     PlacementFootprint(hud->chosenType, hud->rotation, &w, &d);
-    const int64_t x0 = hud->cursorCellX, z0 = hud->cursorCellZ;
-    if (x0 < 0 || z0 < 0 || x0 + w + 2 > grid->cols || z0 + d + 2 > grid->rows) return kOffGrounds;
-    if (!grid->cells) return nullptr;
-    for (int64_t z = z0; z < z0 + d + 2; ++z)
-        for (int64_t x = x0; x < x0 + w + 2; ++x)
-            if (grid->cells[z * grid->cols + x] < 0.0f) return kTaken;
+    switch (GameGridRectFit(grid, hud->cursorCellX, hud->cursorCellZ, w + 2, d + 2)) {
+        case GRID_OUTSIDE: return kOffGrounds;
+        case GRID_TAKEN: return kTaken;
+        case GRID_FITS: break;
+    }
     return nullptr;
 }
 
