@@ -83,11 +83,6 @@ class SaveTest : public MtGameTest {
         folder = MtGameSaveFolder();
     }
 
-    // What the application does before a load: the world's children go.
-    void ClearWorld() {
-        EntDestroyChildren(h->world);
-        h->Frame();
-    }
     ENTBASE* First() { return EntTreeFindName(h->root, "First"); }
     // A placed entity, as the placing screen stamps it.
     ENTBASE* Place(ENTBASE* parent, const char* name = nullptr) {
@@ -323,7 +318,7 @@ TEST_F(SaveTest, ASandboxKeepsItsMoneyAndOnlyThePlacedEntitiesInTreeOrder) {
     game->onDeposit = 1;
     game->career.cash = 0;
     MtGameSetVenue(game, 2);
-    ClearWorld();
+    h->ClearScene(false);
     ASSERT_TRUE(MtGameLoadSandbox(game, "Fair"));
     EXPECT_EQ(game->cash, 5000);
     EXPECT_EQ(game->onDeposit, 2000) << "no deposit is charged on a sandbox load";
@@ -354,7 +349,7 @@ TEST_F(SaveTest, SavingAgainRewritesTheWholeFile) {
     EXPECT_EQ(Count(text, "[ENT~7]"), 1);
     EXPECT_EQ(Count(text, "[ENT~12]"), 1);
     EXPECT_EQ(Count(text, "[Sandbox]"), 1);
-    ClearWorld();
+    h->ClearScene(false);
     ASSERT_TRUE(MtGameLoadSandbox(game, "Fair"));
     char name[33];
     EXPECT_STREQ(EntMakeAutoName(name), "ENT~13") << "the next name must not meet a loaded one";
@@ -429,7 +424,7 @@ TEST_F(SaveTest, ALayoutChargesItsDepositAndBelongsToItsCareerAndVenue) {
     EXPECT_FALSE(MtGameLoadLayout(game, "Rows"));
 
     MtGameSetVenue(game, 3);
-    ClearWorld();
+    h->ClearScene(false);
     game->cash = 2000;
     game->onDeposit = 0;
     ASSERT_TRUE(MtGameLoadLayout(game, "Rows"));
@@ -438,13 +433,13 @@ TEST_F(SaveTest, ALayoutChargesItsDepositAndBelongsToItsCareerAndVenue) {
     EXPECT_EQ(game->venueId, 3) << "the file's venue is not used";
     EXPECT_NE(EntTreeFindName(First(), "ENT~1"), nullptr);
 
-    ClearWorld();
+    h->ClearScene(false);
     game->cash = 10000;
     ASSERT_TRUE(MtGameLoadLayout(game, "Rows"));
     EXPECT_EQ(game->cash, 7000) << "the file's cash (999999) is not used";
 
     // Loaded after a closed day, by a venue script that has not started the next one yet.
-    ClearWorld();
+    h->ClearScene(false);
     MtGameCloseAccount(game);
     game->cash = 10000;
     ASSERT_TRUE(MtGameLoadLayout(game, "Rows"));
@@ -452,7 +447,7 @@ TEST_F(SaveTest, ALayoutChargesItsDepositAndBelongsToItsCareerAndVenue) {
 
     // A negative deposit would pay the player.
     WriteTextFile(folder + "Ann/Layout03_Bad.lay", "[Sandbox]\nonDeposit=-5000\n");
-    ClearWorld();
+    h->ClearScene(false);
     ASSERT_TRUE(MtGameLoadLayout(game, "Bad"));
     EXPECT_EQ(game->cash, 7000);
     EXPECT_EQ(game->onDeposit, 0);
@@ -546,7 +541,7 @@ TEST_F(SaveTest, DamagedSandboxFilesLoadWhatTheyCan) {
                   "[ENT~4]\r\nclass=SaveProbe\r\nparent=First\r\nname=[x]\r\n"
                   "[ENT~4]\r\nclass=NoSuchClass\r\n"
                   "[ENT~5]\r\nclass=SaveProbe\r\nparent=Nowhere\r\n");
-    ClearWorld();
+    h->ClearScene(false);
     ASSERT_TRUE(MtGameLoadSandbox(game, "Bad"));
     EXPECT_EQ(game->cash, INT32_MAX) << "saturated by the reader";
     EXPECT_EQ(game->onDeposit, 0);
@@ -572,7 +567,7 @@ TEST_F(SaveTest, EntitiesWhoseNamesNoSectionCanHoldAreNotSaved) {
     EXPECT_EQ(Count(text, "[Sandbox]"), 1);
     EXPECT_EQ(Count(text, "["), 2) << text;
     EXPECT_EQ(Count(h->Log(), "has a name no section can hold"), 4);
-    ClearWorld();
+    h->ClearScene(false);
     ASSERT_TRUE(MtGameLoadSandbox(game, "Names"));
     EXPECT_EQ(game->cash, 321);
     EXPECT_NE(EntTreeFindName(h->root, "Fine"), nullptr);
@@ -586,7 +581,7 @@ TEST_F(SaveTest, MoreThanAThousandEntitySectionsLoadAndSaveBackWhole) {
         text += "[ENT~" + std::to_string(i) +
                 "]\nclass=SaveProbe\nparent=First\nvalue=" + std::to_string(i) + "\n";
     WriteTextFile(folder + "Big.sbx", text);
-    ClearWorld();
+    h->ClearScene(false);
     ASSERT_TRUE(MtGameLoadSandbox(game, "Big"));
     EXPECT_EQ(Children(First()), 2500) << "sections beyond the loader's first array were lost";
     auto* last = static_cast<SaveProbe*>(EntTreeFindName(h->root, "ENT~2500"));
@@ -612,7 +607,7 @@ TEST_F(SaveTest, SectionsNoSaveHoldsAreSkippedByNameAndTheRestLoads) {
     text += "[ENT~1]\nclass=SaveProbe\nparent=First\nvalue=5\n"
             "[ENT~2]\nclass=SaveProbe\nparent=First\nvalue=6\n";
     WriteTextFile(folder + "Hand.sbx", text);
-    ClearWorld();
+    h->ClearScene(false);
     ASSERT_TRUE(MtGameLoadSandbox(game, "Hand"));
     const std::string log = h->Log();
     ASSERT_NE(EntTreeFindName(h->root, "ENT~1"), nullptr) << "lost after the MtGame section:\n"
@@ -641,7 +636,7 @@ TEST_F(SaveTest, AVenueScriptThatFailsStillLoadsTheEntitiesUnderTheRoot) {
     Place(First(), "ENT~1");
     ASSERT_TRUE(MtGameSaveSandbox(game, "Fair"));
     WriteTextFile(m_data / "Venue.lua", "this is not lua (\n");
-    ClearWorld();
+    h->ClearScene(false);
     ASSERT_TRUE(MtGameLoadSandbox(game, "Fair"));
     ENTBASE* one = EntTreeFindName(h->root, "ENT~1");
     ASSERT_NE(one, nullptr);

@@ -102,20 +102,13 @@ class SaveRoundTrip : public ::testing::Test {
         std::strcpy(game->scriptPath, "SaveVenue.lua"); // as the venue selector copies it
         // The shipped supply overloads with a dozen rides, and an overload closes them.
         game->venue->powerSupply = 1000.0f;
-        ClearScene();
+        h->ClearScene();
         ASSERT_TRUE(MtGameNewGame(game));
         first = EntTreeFindName(h->root, "First");
         ASSERT_NE(first, nullptr) << "the venue script made no First";
         ASSERT_NE(EntTreeFindType(h->root, "MtPowerGrid"), nullptr);
     }
     void TearDown() override { std::setlocale(LC_NUMERIC, "C"); }
-
-    // What the application does before it loads a game.
-    void ClearScene() {
-        EntDestroyChildren(h->world);
-        h->Frame();
-        EntResetClasses();
-    }
 
     // As the placing screen does: type, place, quarter-turn yaw, default price, stamp, name,
     // deposit.
@@ -195,7 +188,7 @@ TEST_F(SaveRoundTrip, HalfADayOfPlaySavedAndLoadedComesBackWhole) {
                                               "type", "agl", "closed", "repairMe", "repair", "yaw",
                                               "ticketPrice"}));
 
-    ClearScene();
+    h->ClearScene();
     game->cash = 1;
     game->onDeposit = 1;
     ASSERT_TRUE(MtGameLoadSandbox(game, "Played"));
@@ -249,7 +242,7 @@ TEST_F(SaveRoundTrip, AThousandAndOneTrashCansLoadAndSaveBackWhole) {
         lastName = can->GetName();
     }
     ASSERT_TRUE(MtGameSaveSandbox(game, "Cans"));
-    ClearScene();
+    h->ClearScene();
     ASSERT_TRUE(MtGameLoadSandbox(game, "Cans"));
     EXPECT_EQ(CountAttractions(h->root), 1001) << "the load dropped attractions";
     auto* last = static_cast<AttrBase*>(EntTreeFindName(h->root, lastName.c_str()));
@@ -271,7 +264,7 @@ TEST_F(SaveRoundTrip, HeavyTenThousandHandMadeAttractionsLoadAndSaveBackWhole) {
                 "\nagl=FALSE\n";
     }
     WriteTextFile(std::string(MtGameSaveFolder()) + "Hand.sbx", text);
-    ClearScene();
+    h->ClearScene();
     ASSERT_TRUE(MtGameLoadSandbox(game, "Hand"));
     EXPECT_EQ(CountAttractions(h->root), 10000) << "the load dropped attractions";
     ASSERT_TRUE(MtGameSaveSandbox(game, "Hand"));
