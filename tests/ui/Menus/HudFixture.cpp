@@ -3,6 +3,7 @@
 
 #include "I3d/Math/Pick.h"
 #include "engine/Input/SlInput.h"
+#include "game/AttrInfo.h"
 #include "game/Ents/AttrBase.h"
 #include "game/Ents/GameGrid.h"
 #include "game/Ents/Rube1.h"
@@ -92,4 +93,10 @@ Rube1* HudTest::PatronInLine(AttrBase* attraction) {
     patron->target = EntRef(attraction);
     RubeVisitJoinLine(patron);
     return patron;
+}
+
+void HudTest::OnlyRides(int count) {
+    AttrInfoList* list = Game()->attrList;
+    for (int i = 0; i < list->Count(); ++i)
+        list->Get(i)->attrType = i < count ? 2 : 9;
 }
