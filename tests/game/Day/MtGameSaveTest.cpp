@@ -54,13 +54,6 @@ intptr_t ProbeProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t 
     return WorldClassProc(kProbe, node, message, a, b, c);
 }
 
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 int Children(ENTBASE* entity) {
     int n = 0;
     for (EntNode* c = entity->node->firstChild; c; c = c->next)
@@ -142,7 +135,7 @@ TEST_F(SaveTest, NamesThatWouldLeaveTheSaveFolderAreRefusedByEveryOperation) {
     EXPECT_TRUE(PathExistsOnDisk(parent + "../sentinel.txt"));
     EXPECT_TRUE(PathExistsOnDisk(parent + "x.sbx"));
     EXPECT_TRUE(PathExistsOnDisk(parent + "x/x.car"));
-    EXPECT_GE(Count(h->Log(), "is not a save name; refused"), (int)bad.size() * 12);
+    EXPECT_GE(CountOccurrences(h->Log(), "is not a save name; refused"), (int)bad.size() * 12);
 
     // A layout needs a career name that is a save name too.
     game->career.name[0] = 0;
@@ -346,9 +339,9 @@ TEST_F(SaveTest, SavingAgainRewritesTheWholeFile) {
     ASSERT_TRUE(MtGameSaveSandbox(game, "Fair"));
     ASSERT_TRUE(MtGameSaveSandbox(game, "Fair"));
     std::string text = SandboxFile("Fair");
-    EXPECT_EQ(Count(text, "[ENT~7]"), 1);
-    EXPECT_EQ(Count(text, "[ENT~12]"), 1);
-    EXPECT_EQ(Count(text, "[Sandbox]"), 1);
+    EXPECT_EQ(CountOccurrences(text, "[ENT~7]"), 1);
+    EXPECT_EQ(CountOccurrences(text, "[ENT~12]"), 1);
+    EXPECT_EQ(CountOccurrences(text, "[Sandbox]"), 1);
     h->ClearScene(false);
     ASSERT_TRUE(MtGameLoadSandbox(game, "Fair"));
     char name[33];
@@ -396,7 +389,7 @@ TEST_F(SaveTest, ASandboxWithoutAValidVenueChangesNothing) {
         const std::string before = h->Log();
         EXPECT_FALSE(MtGameLoadSandbox(game, name));
         const std::string added = h->Log().substr(before.size());
-        EXPECT_EQ(Count(added, "MtGameLoadSandbox:"), 1) << added;
+        EXPECT_EQ(CountOccurrences(added, "MtGameLoadSandbox:"), 1) << added;
         EXPECT_EQ(game->cash, 777);
         EXPECT_EQ(game->onDeposit, 55);
         EXPECT_EQ(game->venueId, 1);
@@ -564,9 +557,9 @@ TEST_F(SaveTest, EntitiesWhoseNamesNoSectionCanHoldAreNotSaved) {
     game->cash = 321;
     ASSERT_TRUE(MtGameSaveSandbox(game, "Names"));
     const std::string text = SandboxFile("Names");
-    EXPECT_EQ(Count(text, "[Sandbox]"), 1);
-    EXPECT_EQ(Count(text, "["), 2) << text;
-    EXPECT_EQ(Count(h->Log(), "has a name no section can hold"), 4);
+    EXPECT_EQ(CountOccurrences(text, "[Sandbox]"), 1);
+    EXPECT_EQ(CountOccurrences(text, "["), 2) << text;
+    EXPECT_EQ(CountOccurrences(h->Log(), "has a name no section can hold"), 4);
     h->ClearScene(false);
     ASSERT_TRUE(MtGameLoadSandbox(game, "Names"));
     EXPECT_EQ(game->cash, 321);
@@ -589,7 +582,8 @@ TEST_F(SaveTest, MoreThanAThousandEntitySectionsLoadAndSaveBackWhole) {
     EXPECT_EQ(last->value, 2500);
     EXPECT_EQ(h->Log().find("skipped"), std::string::npos) << h->Log();
     ASSERT_TRUE(MtGameSaveSandbox(game, "Big"));
-    EXPECT_EQ(Count(SandboxFile("Big"), "\nclass=SaveProbe\n"), 2500) << "the save was not whole";
+    EXPECT_EQ(CountOccurrences(SandboxFile("Big"), "\nclass=SaveProbe\n"), 2500)
+        << "the save was not whole";
 }
 
 // A hand-made save may name any class and any entity: a section the save cannot hold (a second
@@ -618,17 +612,18 @@ TEST_F(SaveTest, SectionsNoSaveHoldsAreSkippedByNameAndTheRestLoads) {
     EXPECT_EQ(game->cash, 77) << "a section named like the game loaded into it";
     ENTBASE* games[4];
     EXPECT_EQ(EntFindAllOfType(h->root, "MtGame", games, 4), 1);
-    EXPECT_EQ(Count(log, "section [Boss] of "), 1) << log;
-    EXPECT_EQ(Count(log, "section [Game] of "), 1);
-    EXPECT_EQ(Count(log, "section [First] of "), 1);
+    EXPECT_EQ(CountOccurrences(log, "section [Boss] of "), 1) << log;
+    EXPECT_EQ(CountOccurrences(log, "section [Game] of "), 1);
+    EXPECT_EQ(CountOccurrences(log, "section [First] of "), 1);
     for (size_t i = 0; i < others.size(); ++i)
-        EXPECT_EQ(Count(log, "section [Other" + std::to_string(i) + "] of "), 1) << others[i];
+        EXPECT_EQ(CountOccurrences(log, "section [Other" + std::to_string(i) + "] of "), 1)
+            << others[i];
     for (size_t i = 0; i < others.size(); ++i)
         EXPECT_EQ(EntTreeFindName(h->root, ("Other" + std::to_string(i)).c_str()), nullptr);
 
     ASSERT_TRUE(MtGameSaveSandbox(game, "Hand"));
     const std::string saved = SandboxFile("Hand");
-    EXPECT_EQ(Count(saved, "\nclass="), 2) << saved;
+    EXPECT_EQ(CountOccurrences(saved, "\nclass="), 2) << saved;
     EXPECT_NE(saved.find("[ENT~2]"), std::string::npos);
 }
 

@@ -62,13 +62,6 @@ int CountAttractions(ENTBASE* root) {
     return EntFindAllOfType(root, "AttrBase", found.data(), int(found.size()));
 }
 
-int CountText(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 // The cell centre of the n-th cell, row by row across 100 cells of 2 units.
 VECTOR3 CellCentre(int n) {
     return {(float)(n % 100) * 2.0f + 1.0f, 0.0f, (float)(n / 100) * 2.0f + 1.0f};
@@ -250,7 +243,8 @@ TEST_F(SaveRoundTrip, AThousandAndOneTrashCansLoadAndSaveBackWhole) {
     EXPECT_NEAR(last->pos.x, CellCentre(1000).x, 1e-4f);
     ASSERT_TRUE(MtGameSaveSandbox(game, "Cans"));
     const std::string text = ReadTextFile(std::string(MtGameSaveFolder()) + "Cans.sbx");
-    EXPECT_EQ(CountText(text, "\nclass=AttrBase\n"), 1001) << "the second save lost attractions";
+    EXPECT_EQ(CountOccurrences(text, "\nclass=AttrBase\n"), 1001)
+        << "the second save lost attractions";
 }
 
 // 10,000 attractions written by hand load whole and save back whole.
@@ -269,7 +263,7 @@ TEST_F(SaveRoundTrip, HeavyTenThousandHandMadeAttractionsLoadAndSaveBackWhole) {
     EXPECT_EQ(CountAttractions(h->root), 10000) << "the load dropped attractions";
     ASSERT_TRUE(MtGameSaveSandbox(game, "Hand"));
     const std::string saved = ReadTextFile(std::string(MtGameSaveFolder()) + "Hand.sbx");
-    EXPECT_EQ(CountText(saved, "\nclass=AttrBase\n"), 10000) << "the save lost attractions";
+    EXPECT_EQ(CountOccurrences(saved, "\nclass=AttrBase\n"), 10000) << "the save lost attractions";
 }
 
 TEST_F(SaveRoundTrip, NumbersAreWrittenWithADecimalPointInAnyLocale) {
