@@ -34,12 +34,6 @@ class EntIniLoad : public ::testing::Test {
         DbgSetOutputMask(0);
     }
     std::string Log() { return ReadTextFile(dir / "Debug.txt"); }
-    static int Count(const std::string& text, const std::string& what) {
-        int n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-            ++n;
-        return n;
-    }
     TestEnt* Get(const char* name) { return static_cast<TestEnt*>(EntTreeFindName(root, name)); }
     std::string ParentOf(const char* name) {
         ENTBASE* p = EntGetParent(Get(name));
@@ -102,9 +96,10 @@ TEST_F(EntIniLoad, ListFormSkipsCommentsAndUnknownClasses) {
     EXPECT_EQ(Get("D"), nullptr);
     EXPECT_STREQ(Get("B")->sourceFile, path.c_str()) << "stamped with the loader's path";
     std::string log = Log();
-    EXPECT_EQ(Count(log, "INFO: Created entity [A] of class Booth].\n"), 1);
-    EXPECT_EQ(Count(log, "INFO: Created entity"), 3) << "an unknown class logs nothing";
-    EXPECT_EQ(Count(log, "longer than 32 characters"), 1) << "a 40-character name is refused";
+    EXPECT_EQ(CountOccurrences(log, "INFO: Created entity [A] of class Booth].\n"), 1);
+    EXPECT_EQ(CountOccurrences(log, "INFO: Created entity"), 3) << "an unknown class logs nothing";
+    EXPECT_EQ(CountOccurrences(log, "longer than 32 characters"), 1)
+        << "a 40-character name is refused";
 
     g_journal.clear();
     EXPECT_EQ(loader.StartAll(), 3);
@@ -144,7 +139,7 @@ TEST_F(EntIniLoad, SectionFormTakesClassAndParentKeys) {
     EXPECT_EQ(Get("Kid")->score, 9);
     EXPECT_STREQ(Get("Kid")->sourceFile, ENT_SAVEGAME);
     EXPECT_EQ(loader.count, 3);
-    EXPECT_EQ(Count(Log(), "longer than 32 characters"), 1);
+    EXPECT_EQ(CountOccurrences(Log(), "longer than 32 characters"), 1);
 }
 
 TEST_F(EntIniLoad, CapacityBoundsTheCollectedEntities) {
@@ -168,7 +163,7 @@ TEST_F(EntIniLoad, CapacityBoundsTheCollectedEntities) {
     EXPECT_EQ(loader.EntLoadIni(nullptr), 1001);
     EXPECT_EQ(loader.count, 1000);
     EXPECT_EQ(Get("S1000"), nullptr);
-    EXPECT_EQ(Count(Log(), "1 skipped, not loaded"), 2) << "one log line per load";
+    EXPECT_EQ(CountOccurrences(Log(), "1 skipped, not loaded"), 2) << "one log line per load";
 }
 
 // A class whose making reads another ini file must not end the walk of the file being loaded:
@@ -296,8 +291,8 @@ TEST_F(EntIniLoad, SavedEntitiesComeBackAsTheyWere) {
     IniSetProfileFile(save.c_str());
     EXPECT_EQ(EntSaveEntities(root), 5);
     IniClearProfileFile();
-    EXPECT_EQ(Count(Log(), "Saving entity "), 5);
-    EXPECT_EQ(Count(Log(), "Saving entity Wheel of class Rider\n"), 1);
+    EXPECT_EQ(CountOccurrences(Log(), "Saving entity "), 5);
+    EXPECT_EQ(CountOccurrences(Log(), "Saving entity Wheel of class Rider\n"), 1);
 
     for (const char* name : saved)
         EntDestroyTree(Get(name));

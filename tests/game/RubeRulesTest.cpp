@@ -17,13 +17,6 @@
 #include <vector>
 
 namespace {
-int Occurrences(const std::string& text, const char* what) {
-    int count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++count;
-    return count;
-}
-
 float Median(std::vector<float> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -70,7 +63,7 @@ TEST(RubeGenRules, ABadDelayTimerFallsBackToFiveSecondsWithOneLine) {
         LogCapture log;
         venue.delayTimer = bad;
         EXPECT_FLOAT_EQ(RubeGenVenueDelay(&venue), 5.0f) << bad;
-        EXPECT_EQ(Occurrences(log.Text(), "no delay"), 1) << bad;
+        EXPECT_EQ(CountOccurrences(log.Text(), "no delay"), 1) << bad;
     }
     venue.delayTimer = 3.5f;
     EXPECT_FLOAT_EQ(RubeGenVenueDelay(&venue), 3.5f);

@@ -206,6 +206,12 @@ void DayHarness::Frames(int count) {
         Frame();
 }
 
+void DayHarness::ClearScene(bool resetClasses) {
+    EntDestroyChildren(world);
+    Frame();
+    if (resetClasses) EntResetClasses();
+}
+
 void DayHarness::OpenDay() {
     MtGameOpenGates(game);
 }

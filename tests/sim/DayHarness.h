@@ -74,6 +74,9 @@ class DayHarness {
     // One frame: the game's world step from "Root" with the fixed step.
     void Frame();
     void Frames(int count);
+    // What the application does before it builds or loads a world: the world's children go,
+    // a frame passes, and (with `resetClasses`) the entity classes are made afresh.
+    void ClearScene(bool resetClasses = true);
     // The in-game screen's Start: the game object opens its gates.
     void OpenDay();
     // Frames until the day is over; the frames run, or -1 when maxFrames were not enough.

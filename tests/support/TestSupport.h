@@ -29,6 +29,13 @@ std::string ReadTextFile(const std::string& path);
 // Wide text as plain ASCII for comparisons and messages: other characters become '?'. Null
 // reads as empty.
 std::string Narrow(const char16_t* text);
+// How many times `what` stands in `text`, overlapping ones counted.
+inline int CountOccurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
 inline std::string Narrow(const std::u16string& text) {
     return Narrow(text.c_str());
 }

@@ -357,20 +357,3 @@ TEST(InterfaceArt, SlidesAreFlatDistinctColoursAndPagesCarryTheirText) {
         for (const ArtRow& row : ArtTable())
             EXPECT_EQ(std::string(row.file).find(series.base), std::string::npos);
 }
-
-// The HUD's backdrop is drawn three-quarters opaque over the world: what stands behind it keeps
-// its hue (a red canopy seen through the panels' green read as the ground's brown).
-TEST(InterfaceArt, WhatStandsBehindTheHudsBackdropKeepsItsHue) {
-    const ArtRow* backdrop = nullptr;
-    for (const ArtRow& row : ArtTable())
-        if (std::strcmp(row.file, "Menu/HUD/ZobHudBackground.dds") == 0) backdrop = &row;
-    ASSERT_NE(backdrop, nullptr);
-    const uint32_t fill = ArtFrameFill(*backdrop, 0);
-    const auto seen = [fill](int under, int shift) {
-        const int over = int((fill >> shift) & 0xFF);
-        return (over * 0xBF + under * (255 - 0xBF)) / 255;
-    };
-    // A ride's red and the meadow's green through the band.
-    EXPECT_GT(seen(230, 16), seen(60, 8) + 20) << "red turns brown under the HUD";
-    EXPECT_GT(seen(130, 8), seen(90, 16)) << "green loses its hue under the HUD";
-}

@@ -3,6 +3,7 @@
 #include "engine/Dirs.h"
 #include "engine/EntTree.h"
 #include "game/Ents/GameGrid.h"
+#include "tests/support/TestSupport.h"
 #include "tests/venue/VenueFixture.h"
 #include "world/CameraVantor1.h"
 #include "world/Terrain2.h"
@@ -14,13 +15,6 @@
 #include <string>
 
 namespace {
-
-int Occurrences(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
 
 TEST_F(VenueTest, WithoutHeightMapOrTilesTheGroundIsFlatAtFiftySixAndTheGridAndCameraFollow) {
     // A venue folder of its own holding only the authored files and the clouds.
@@ -48,9 +42,9 @@ TEST_F(VenueTest, WithoutHeightMapOrTilesTheGroundIsFlatAtFiftySixAndTheGridAndC
     Frames(5);
     EXPECT_EQ(camera->targetPoint.y, 56.0f);
     const std::string log = Log();
-    EXPECT_EQ(Occurrences(log, "Ground elevation.tga not loaded, flat 28.0"), 1) << log;
+    EXPECT_EQ(CountOccurrences(log, "Ground elevation.tga not loaded, flat 28.0"), 1) << log;
     // Each missing tile is looked for once, however many patches it covers.
-    EXPECT_LE(Occurrences(log, "Tex01x02"), 1);
+    EXPECT_LE(CountOccurrences(log, "Tex01x02"), 1);
     venue.OpenDay();
     Frames(60);
     venue.Leave([this] { app.ClearScene(); });
@@ -107,8 +101,8 @@ TEST_F(VenueTest, AVenueWithoutItsWorldFileStopsLoadingAndNamesTheFile) {
     EXPECT_FALSE(venue.Load(0, MTGAME_SANDBOX)) << "an empty world was reported as loaded";
     const std::string log = Log();
     EXPECT_EQ(
-        Occurrences(log, "EntLoadEntitiesIni: " + m_program +
-                             "Data/Venues\\Default\\World.ini is missing or cannot be read\n"),
+        CountOccurrences(log, "EntLoadEntitiesIni: " + m_program +
+                                  "Data/Venues\\Default\\World.ini is missing or cannot be read\n"),
         1)
         << log;
     EXPECT_NE(log.find("Venues\\Default\\World.lua did not run"), std::string::npos) << log;
@@ -120,16 +114,16 @@ TEST_F(VenueTest, CutGameDataAndVenueListsAreNamedOnceAndTheGameGoesOn) {
     StartGame();
     const std::string log = Log();
     const std::string data = "MtGame: " + m_program + "Data/Data.ini is cut short or damaged: ";
-    ASSERT_EQ(Occurrences(log, data), 1) << log;
+    ASSERT_EQ(CountOccurrences(log, data), 1) << log;
     const std::string line =
         log.substr(log.find(data), log.find('\n', log.find(data)) - log.find(data));
     EXPECT_NE(line.find("of the 62 records of [Attraction] (Attraction"), std::string::npos)
         << line;
     EXPECT_NE(line.find("to Attraction61) are missing"), std::string::npos) << line;
     EXPECT_NE(line.find("[GameVals] is missing"), std::string::npos) << line;
-    EXPECT_EQ(Occurrences(log, "MtGame: " + m_program +
-                                   "Data/Venue.ini is cut short or damaged: Venue04 of the 5 "
-                                   "records of [Venue] is missing"),
+    EXPECT_EQ(CountOccurrences(log, "MtGame: " + m_program +
+                                        "Data/Venue.ini is cut short or damaged: Venue04 of the 5 "
+                                        "records of [Venue] is missing"),
               1)
         << log;
     EXPECT_TRUE(venue.Load(0, MTGAME_SANDBOX)) << "the first venue is whole and must still load";
@@ -142,14 +136,14 @@ TEST_F(VenueTest, ACutTextureIsNamedAsDamagedNotMissing) {
     StartGame();
     ASSERT_TRUE(venue.Load(0, MTGAME_SANDBOX));
     const std::string log = Log();
-    EXPECT_EQ(Occurrences(log, "Clouds.tga): not a TGA image that can be read (cut short or "
-                               "damaged)!\n"),
+    EXPECT_EQ(CountOccurrences(log, "Clouds.tga): not a TGA image that can be read (cut short or "
+                                    "damaged)!\n"),
               1)
         << log;
-    EXPECT_EQ(Occurrences(log, "Clouds.tga): File not found!"), 0) << log;
-    EXPECT_EQ(Occurrences(log, "Emit.tga): File not found!"), 0) << "optional maps: " << log;
+    EXPECT_EQ(CountOccurrences(log, "Clouds.tga): File not found!"), 0) << log;
+    EXPECT_EQ(CountOccurrences(log, "Emit.tga): File not found!"), 0) << "optional maps: " << log;
     for (const char* specular : {"BulbsSpec.tga", "LeavesSpec.tga"})
-        EXPECT_EQ(Occurrences(log, std::string(specular) + "): File not found!"), 0)
+        EXPECT_EQ(CountOccurrences(log, std::string(specular) + "): File not found!"), 0)
             << "optional maps: " << log;
 }
 

@@ -44,9 +44,10 @@ TEST_F(GameAppTest, WithoutASettingsFileTheDefaultsApplyAndTheGameFolderIsMade) 
 // The switches read as the dialog reads them, whichever path: text beginning with '0', 'f' or
 // 'F' is off, any other on; "windowed=TRUE" starts in a window. Numbers stay numbers.
 TEST_F(GameAppTest, SwitchesWrittenByHandReadAsTheDialogReadsThem) {
-    for (const char* value : {"TRUE", "2", "true", "FALSE", "0", "false"}) {
+    const std::pair<const char*, int> cases[] = {{"TRUE", 1},  {"2", 1}, {"true", 1},
+                                                 {"FALSE", 0}, {"0", 0}, {"false", 0}};
+    for (const auto& [value, on] : cases) {
         SCOPED_TRACE(value);
-        const int on = value[0] == '0' || value[0] == 'f' || value[0] == 'F' ? 0 : 1;
         WriteConfig(std::string("[Xq Config]\nrunHwConfig=0\nwindowed=") + value +
                     "\ndebug=" + value + "\nlockVsync=" + value + "\ndigDriverEnabled=" + value +
                     "\nrunWhileInactive=" + value + "\nlockableBackbuffer=" + value + "\n");

@@ -259,7 +259,8 @@ int ShowBox(const char*, const char* text) {
 // An error message a page long (one line of it a single 3,000-letter word) made a box tens of
 // thousands of pixels wide: the box shows it broken and cut to fit the screen, the log whole.
 TEST_F(ScriptTest, ALongErrorGivesABoxThatFitsTheScreenAndTheLogKeepsItWhole) {
-    const std::string headless = std::getenv("FAIRLARK_HEADLESS");
+    const char* const headlessSet = std::getenv("FAIRLARK_HEADLESS");
+    const std::string headless = headlessSet ? headlessSet : "";
     SysWindowHooks hooks{};
     hooks.messageBox = ShowBox;
     SysSetWindowHooks(&hooks);
@@ -267,7 +268,7 @@ TEST_F(ScriptTest, ALongErrorGivesABoxThatFitsTheScreenAndTheLogKeepsItWhole) {
     s_boxShown.clear();
     LuaScript* s = Run("Long.lua", "error(string.rep('word ', 400) .. string.rep('x', 3000) .. "
                                    "string.rep('\\nline', 60) .. '\\nTHE END', 0)");
-    setenv("FAIRLARK_HEADLESS", headless.c_str(), 1);
+    if (headlessSet) setenv("FAIRLARK_HEADLESS", headless.c_str(), 1);
     SysSetWindowHooks(nullptr);
     EXPECT_TRUE(s->runFailed);
     ASSERT_FALSE(s_boxShown.empty()) << "no box was shown";

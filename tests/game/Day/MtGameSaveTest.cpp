@@ -54,13 +54,6 @@ intptr_t ProbeProc(EntNode* node, int message, intptr_t a, intptr_t b, intptr_t 
     return WorldClassProc(kProbe, node, message, a, b, c);
 }
 
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 int Children(ENTBASE* entity) {
     int n = 0;
     for (EntNode* c = entity->node->firstChild; c; c = c->next)
@@ -83,11 +76,6 @@ class SaveTest : public MtGameTest {
         folder = MtGameSaveFolder();
     }
 
-    // What the application does before a load: the world's children go.
-    void ClearWorld() {
-        EntDestroyChildren(h->world);
-        h->Frame();
-    }
     ENTBASE* First() { return EntTreeFindName(h->root, "First"); }
     // A placed entity, as the placing screen stamps it.
     ENTBASE* Place(ENTBASE* parent, const char* name = nullptr) {
@@ -147,7 +135,7 @@ TEST_F(SaveTest, NamesThatWouldLeaveTheSaveFolderAreRefusedByEveryOperation) {
     EXPECT_TRUE(PathExistsOnDisk(parent + "../sentinel.txt"));
     EXPECT_TRUE(PathExistsOnDisk(parent + "x.sbx"));
     EXPECT_TRUE(PathExistsOnDisk(parent + "x/x.car"));
-    EXPECT_GE(Count(h->Log(), "is not a save name; refused"), (int)bad.size() * 12);
+    EXPECT_GE(CountOccurrences(h->Log(), "is not a save name; refused"), (int)bad.size() * 12);
 
     // A layout needs a career name that is a save name too.
     game->career.name[0] = 0;
@@ -323,7 +311,7 @@ TEST_F(SaveTest, ASandboxKeepsItsMoneyAndOnlyThePlacedEntitiesInTreeOrder) {
     game->onDeposit = 1;
     game->career.cash = 0;
     MtGameSetVenue(game, 2);
-    ClearWorld();
+    h->ClearScene(false);
     ASSERT_TRUE(MtGameLoadSandbox(game, "Fair"));
     EXPECT_EQ(game->cash, 5000);
     EXPECT_EQ(game->onDeposit, 2000) << "no deposit is charged on a sandbox load";
@@ -351,10 +339,10 @@ TEST_F(SaveTest, SavingAgainRewritesTheWholeFile) {
     ASSERT_TRUE(MtGameSaveSandbox(game, "Fair"));
     ASSERT_TRUE(MtGameSaveSandbox(game, "Fair"));
     std::string text = SandboxFile("Fair");
-    EXPECT_EQ(Count(text, "[ENT~7]"), 1);
-    EXPECT_EQ(Count(text, "[ENT~12]"), 1);
-    EXPECT_EQ(Count(text, "[Sandbox]"), 1);
-    ClearWorld();
+    EXPECT_EQ(CountOccurrences(text, "[ENT~7]"), 1);
+    EXPECT_EQ(CountOccurrences(text, "[ENT~12]"), 1);
+    EXPECT_EQ(CountOccurrences(text, "[Sandbox]"), 1);
+    h->ClearScene(false);
     ASSERT_TRUE(MtGameLoadSandbox(game, "Fair"));
     char name[33];
     EXPECT_STREQ(EntMakeAutoName(name), "ENT~13") << "the next name must not meet a loaded one";
@@ -401,7 +389,7 @@ TEST_F(SaveTest, ASandboxWithoutAValidVenueChangesNothing) {
         const std::string before = h->Log();
         EXPECT_FALSE(MtGameLoadSandbox(game, name));
         const std::string added = h->Log().substr(before.size());
-        EXPECT_EQ(Count(added, "MtGameLoadSandbox:"), 1) << added;
+        EXPECT_EQ(CountOccurrences(added, "MtGameLoadSandbox:"), 1) << added;
         EXPECT_EQ(game->cash, 777);
         EXPECT_EQ(game->onDeposit, 55);
         EXPECT_EQ(game->venueId, 1);
@@ -429,7 +417,7 @@ TEST_F(SaveTest, ALayoutChargesItsDepositAndBelongsToItsCareerAndVenue) {
     EXPECT_FALSE(MtGameLoadLayout(game, "Rows"));
 
     MtGameSetVenue(game, 3);
-    ClearWorld();
+    h->ClearScene(false);
     game->cash = 2000;
     game->onDeposit = 0;
     ASSERT_TRUE(MtGameLoadLayout(game, "Rows"));
@@ -438,13 +426,13 @@ TEST_F(SaveTest, ALayoutChargesItsDepositAndBelongsToItsCareerAndVenue) {
     EXPECT_EQ(game->venueId, 3) << "the file's venue is not used";
     EXPECT_NE(EntTreeFindName(First(), "ENT~1"), nullptr);
 
-    ClearWorld();
+    h->ClearScene(false);
     game->cash = 10000;
     ASSERT_TRUE(MtGameLoadLayout(game, "Rows"));
     EXPECT_EQ(game->cash, 7000) << "the file's cash (999999) is not used";
 
     // Loaded after a closed day, by a venue script that has not started the next one yet.
-    ClearWorld();
+    h->ClearScene(false);
     MtGameCloseAccount(game);
     game->cash = 10000;
     ASSERT_TRUE(MtGameLoadLayout(game, "Rows"));
@@ -452,7 +440,7 @@ TEST_F(SaveTest, ALayoutChargesItsDepositAndBelongsToItsCareerAndVenue) {
 
     // A negative deposit would pay the player.
     WriteTextFile(folder + "Ann/Layout03_Bad.lay", "[Sandbox]\nonDeposit=-5000\n");
-    ClearWorld();
+    h->ClearScene(false);
     ASSERT_TRUE(MtGameLoadLayout(game, "Bad"));
     EXPECT_EQ(game->cash, 7000);
     EXPECT_EQ(game->onDeposit, 0);
@@ -546,7 +534,7 @@ TEST_F(SaveTest, DamagedSandboxFilesLoadWhatTheyCan) {
                   "[ENT~4]\r\nclass=SaveProbe\r\nparent=First\r\nname=[x]\r\n"
                   "[ENT~4]\r\nclass=NoSuchClass\r\n"
                   "[ENT~5]\r\nclass=SaveProbe\r\nparent=Nowhere\r\n");
-    ClearWorld();
+    h->ClearScene(false);
     ASSERT_TRUE(MtGameLoadSandbox(game, "Bad"));
     EXPECT_EQ(game->cash, INT32_MAX) << "saturated by the reader";
     EXPECT_EQ(game->onDeposit, 0);
@@ -569,10 +557,10 @@ TEST_F(SaveTest, EntitiesWhoseNamesNoSectionCanHoldAreNotSaved) {
     game->cash = 321;
     ASSERT_TRUE(MtGameSaveSandbox(game, "Names"));
     const std::string text = SandboxFile("Names");
-    EXPECT_EQ(Count(text, "[Sandbox]"), 1);
-    EXPECT_EQ(Count(text, "["), 2) << text;
-    EXPECT_EQ(Count(h->Log(), "has a name no section can hold"), 4);
-    ClearWorld();
+    EXPECT_EQ(CountOccurrences(text, "[Sandbox]"), 1);
+    EXPECT_EQ(CountOccurrences(text, "["), 2) << text;
+    EXPECT_EQ(CountOccurrences(h->Log(), "has a name no section can hold"), 4);
+    h->ClearScene(false);
     ASSERT_TRUE(MtGameLoadSandbox(game, "Names"));
     EXPECT_EQ(game->cash, 321);
     EXPECT_NE(EntTreeFindName(h->root, "Fine"), nullptr);
@@ -586,7 +574,7 @@ TEST_F(SaveTest, MoreThanAThousandEntitySectionsLoadAndSaveBackWhole) {
         text += "[ENT~" + std::to_string(i) +
                 "]\nclass=SaveProbe\nparent=First\nvalue=" + std::to_string(i) + "\n";
     WriteTextFile(folder + "Big.sbx", text);
-    ClearWorld();
+    h->ClearScene(false);
     ASSERT_TRUE(MtGameLoadSandbox(game, "Big"));
     EXPECT_EQ(Children(First()), 2500) << "sections beyond the loader's first array were lost";
     auto* last = static_cast<SaveProbe*>(EntTreeFindName(h->root, "ENT~2500"));
@@ -594,7 +582,8 @@ TEST_F(SaveTest, MoreThanAThousandEntitySectionsLoadAndSaveBackWhole) {
     EXPECT_EQ(last->value, 2500);
     EXPECT_EQ(h->Log().find("skipped"), std::string::npos) << h->Log();
     ASSERT_TRUE(MtGameSaveSandbox(game, "Big"));
-    EXPECT_EQ(Count(SandboxFile("Big"), "\nclass=SaveProbe\n"), 2500) << "the save was not whole";
+    EXPECT_EQ(CountOccurrences(SandboxFile("Big"), "\nclass=SaveProbe\n"), 2500)
+        << "the save was not whole";
 }
 
 // A hand-made save may name any class and any entity: a section the save cannot hold (a second
@@ -612,7 +601,7 @@ TEST_F(SaveTest, SectionsNoSaveHoldsAreSkippedByNameAndTheRestLoads) {
     text += "[ENT~1]\nclass=SaveProbe\nparent=First\nvalue=5\n"
             "[ENT~2]\nclass=SaveProbe\nparent=First\nvalue=6\n";
     WriteTextFile(folder + "Hand.sbx", text);
-    ClearWorld();
+    h->ClearScene(false);
     ASSERT_TRUE(MtGameLoadSandbox(game, "Hand"));
     const std::string log = h->Log();
     ASSERT_NE(EntTreeFindName(h->root, "ENT~1"), nullptr) << "lost after the MtGame section:\n"
@@ -623,17 +612,18 @@ TEST_F(SaveTest, SectionsNoSaveHoldsAreSkippedByNameAndTheRestLoads) {
     EXPECT_EQ(game->cash, 77) << "a section named like the game loaded into it";
     ENTBASE* games[4];
     EXPECT_EQ(EntFindAllOfType(h->root, "MtGame", games, 4), 1);
-    EXPECT_EQ(Count(log, "section [Boss] of "), 1) << log;
-    EXPECT_EQ(Count(log, "section [Game] of "), 1);
-    EXPECT_EQ(Count(log, "section [First] of "), 1);
+    EXPECT_EQ(CountOccurrences(log, "section [Boss] of "), 1) << log;
+    EXPECT_EQ(CountOccurrences(log, "section [Game] of "), 1);
+    EXPECT_EQ(CountOccurrences(log, "section [First] of "), 1);
     for (size_t i = 0; i < others.size(); ++i)
-        EXPECT_EQ(Count(log, "section [Other" + std::to_string(i) + "] of "), 1) << others[i];
+        EXPECT_EQ(CountOccurrences(log, "section [Other" + std::to_string(i) + "] of "), 1)
+            << others[i];
     for (size_t i = 0; i < others.size(); ++i)
         EXPECT_EQ(EntTreeFindName(h->root, ("Other" + std::to_string(i)).c_str()), nullptr);
 
     ASSERT_TRUE(MtGameSaveSandbox(game, "Hand"));
     const std::string saved = SandboxFile("Hand");
-    EXPECT_EQ(Count(saved, "\nclass="), 2) << saved;
+    EXPECT_EQ(CountOccurrences(saved, "\nclass="), 2) << saved;
     EXPECT_NE(saved.find("[ENT~2]"), std::string::npos);
 }
 
@@ -641,7 +631,7 @@ TEST_F(SaveTest, AVenueScriptThatFailsStillLoadsTheEntitiesUnderTheRoot) {
     Place(First(), "ENT~1");
     ASSERT_TRUE(MtGameSaveSandbox(game, "Fair"));
     WriteTextFile(m_data / "Venue.lua", "this is not lua (\n");
-    ClearWorld();
+    h->ClearScene(false);
     ASSERT_TRUE(MtGameLoadSandbox(game, "Fair"));
     ENTBASE* one = EntTreeFindName(h->root, "ENT~1");
     ASSERT_NE(one, nullptr);

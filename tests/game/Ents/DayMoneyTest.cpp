@@ -69,16 +69,9 @@ std::string VenueData(const TempDir& dir, const std::string& startDay) {
     return dir.Path();
 }
 
-// What the application does before it builds or loads a world.
-void ClearScene(DayHarness* h) {
-    EntDestroyChildren(h->world);
-    h->Frame();
-    EntResetClasses();
-}
-
 // A new world of the venue with a booth and a ride placed on its grid.
 void BuildCarnival(MtGame* game, DayHarness* h) {
-    ClearScene(h);
+    h->ClearScene();
     std::strcpy(game->venue->scriptFile, "Venue.lua");
     std::strcpy(game->scriptPath, "Venue.lua");
     ASSERT_TRUE(MtGameNewGame(game));
@@ -105,7 +98,7 @@ TEST(DayMoney, ALoadedCarnivalOpensItsDayWithNoProfitAndItsDepositsCountedOnce) 
         MtGameEndOfDay(game);
         const int32_t cash = game->cash, worth = MtGameStandingValue(game);
         ASSERT_TRUE(MtGameSaveSandbox(game, "Loaded"));
-        ClearScene(h);
+        h->ClearScene();
         ASSERT_TRUE(MtGameLoadSandbox(game, "Loaded"));
         ASSERT_EQ(MtGameStandingValue(game), worth) << "the carnival did not come back";
         EXPECT_EQ(game->cash, cash);
@@ -120,7 +113,7 @@ TEST(DayMoney, ALoadedCarnivalOpensItsDayWithNoProfitAndItsDepositsCountedOnce) 
         BuildCarnival(game, h);
         const int32_t deposit = game->onDeposit;
         ASSERT_TRUE(MtGameSaveLayout(game, "Yard"));
-        ClearScene(h);
+        h->ClearScene();
         game->cash = game->career.cash;
         ASSERT_TRUE(MtGameLoadLayout(game, "Yard"));
         EXPECT_EQ(game->cash, game->career.cash - deposit);

@@ -62,13 +62,6 @@ int CountAttractions(ENTBASE* root) {
     return EntFindAllOfType(root, "AttrBase", found.data(), int(found.size()));
 }
 
-int CountText(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 // The cell centre of the n-th cell, row by row across 100 cells of 2 units.
 VECTOR3 CellCentre(int n) {
     return {(float)(n % 100) * 2.0f + 1.0f, 0.0f, (float)(n / 100) * 2.0f + 1.0f};
@@ -102,20 +95,13 @@ class SaveRoundTrip : public ::testing::Test {
         std::strcpy(game->scriptPath, "SaveVenue.lua"); // as the venue selector copies it
         // The shipped supply overloads with a dozen rides, and an overload closes them.
         game->venue->powerSupply = 1000.0f;
-        ClearScene();
+        h->ClearScene();
         ASSERT_TRUE(MtGameNewGame(game));
         first = EntTreeFindName(h->root, "First");
         ASSERT_NE(first, nullptr) << "the venue script made no First";
         ASSERT_NE(EntTreeFindType(h->root, "MtPowerGrid"), nullptr);
     }
     void TearDown() override { std::setlocale(LC_NUMERIC, "C"); }
-
-    // What the application does before it loads a game.
-    void ClearScene() {
-        EntDestroyChildren(h->world);
-        h->Frame();
-        EntResetClasses();
-    }
 
     // As the placing screen does: type, place, quarter-turn yaw, default price, stamp, name,
     // deposit.
@@ -195,7 +181,7 @@ TEST_F(SaveRoundTrip, HalfADayOfPlaySavedAndLoadedComesBackWhole) {
                                               "type", "agl", "closed", "repairMe", "repair", "yaw",
                                               "ticketPrice"}));
 
-    ClearScene();
+    h->ClearScene();
     game->cash = 1;
     game->onDeposit = 1;
     ASSERT_TRUE(MtGameLoadSandbox(game, "Played"));
@@ -249,7 +235,7 @@ TEST_F(SaveRoundTrip, AThousandAndOneTrashCansLoadAndSaveBackWhole) {
         lastName = can->GetName();
     }
     ASSERT_TRUE(MtGameSaveSandbox(game, "Cans"));
-    ClearScene();
+    h->ClearScene();
     ASSERT_TRUE(MtGameLoadSandbox(game, "Cans"));
     EXPECT_EQ(CountAttractions(h->root), 1001) << "the load dropped attractions";
     auto* last = static_cast<AttrBase*>(EntTreeFindName(h->root, lastName.c_str()));
@@ -257,7 +243,8 @@ TEST_F(SaveRoundTrip, AThousandAndOneTrashCansLoadAndSaveBackWhole) {
     EXPECT_NEAR(last->pos.x, CellCentre(1000).x, 1e-4f);
     ASSERT_TRUE(MtGameSaveSandbox(game, "Cans"));
     const std::string text = ReadTextFile(std::string(MtGameSaveFolder()) + "Cans.sbx");
-    EXPECT_EQ(CountText(text, "\nclass=AttrBase\n"), 1001) << "the second save lost attractions";
+    EXPECT_EQ(CountOccurrences(text, "\nclass=AttrBase\n"), 1001)
+        << "the second save lost attractions";
 }
 
 // 10,000 attractions written by hand load whole and save back whole.
@@ -271,12 +258,12 @@ TEST_F(SaveRoundTrip, HeavyTenThousandHandMadeAttractionsLoadAndSaveBackWhole) {
                 "\nagl=FALSE\n";
     }
     WriteTextFile(std::string(MtGameSaveFolder()) + "Hand.sbx", text);
-    ClearScene();
+    h->ClearScene();
     ASSERT_TRUE(MtGameLoadSandbox(game, "Hand"));
     EXPECT_EQ(CountAttractions(h->root), 10000) << "the load dropped attractions";
     ASSERT_TRUE(MtGameSaveSandbox(game, "Hand"));
     const std::string saved = ReadTextFile(std::string(MtGameSaveFolder()) + "Hand.sbx");
-    EXPECT_EQ(CountText(saved, "\nclass=AttrBase\n"), 10000) << "the save lost attractions";
+    EXPECT_EQ(CountOccurrences(saved, "\nclass=AttrBase\n"), 10000) << "the save lost attractions";
 }
 
 TEST_F(SaveRoundTrip, NumbersAreWrittenWithADecimalPointInAnyLocale) {

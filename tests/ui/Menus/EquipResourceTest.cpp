@@ -61,13 +61,6 @@ class EquipResourceTest : public HudTest {
         ASSERT_NE(hud, nullptr);
     }
 
-    // The attraction types: `count` of them in category 2, the rest in none.
-    void OnlyRides(int count) {
-        AttrInfoList* list = Game()->attrList;
-        for (int i = 0; i < list->Count(); ++i)
-            list->Get(i)->attrType = i < count ? 2 : 9;
-    }
-
     MenuEquipResource* Open() {
         auto* made = dynamic_cast<MenuEquipResource*>(
             MenuEquipResourceOpen(app.GetMenus(), hud, &hud->chosenType, &hud->chosenIndex));

@@ -5,6 +5,7 @@
 
 #include "engine/EntTree.h"
 #include "engine/Script/ScriptMgr.h"
+#include "tests/support/TestSupport.h"
 
 #include <lua.hpp>
 
@@ -28,17 +29,11 @@ class HostileScriptTest : public FrontEndTest {
         EXPECT_TRUE(FindClass("MenuSandbox")) << "the main menu took no input after the script";
         StepSixtieth(3);
     }
-    static int Count(const std::string& text, const std::string& what) {
-        int n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-            ++n;
-        return n;
-    }
 };
 
 TEST_F(HostileScriptTest, AMenuScriptThatMakesItsOwnMenuAgainStopsAtTheNestingLimit) {
     const std::string err = StartMainWith("Entity.Create (\"MenuMain\", menu)");
-    EXPECT_EQ(Count(err, "[LuaScript Runtime Error]"), 1) << err;
+    EXPECT_EQ(CountOccurrences(err, "[LuaScript Runtime Error]"), 1) << err;
     EXPECT_NE(err.find("script runs are nested already"), std::string::npos) << err;
     ExpectTheMainMenuAnswers();
 }
@@ -51,7 +46,7 @@ TEST_P(EndInCreateTest, AMenuScriptThatEndsItsMenuInCreateIsRefused) {
     const std::string function = GetParam();
     const std::string err =
         StartMainWith(function + " (menu)\nSystem.OutputDebugString (\"went on\\n\")");
-    EXPECT_EQ(Count(err, "[LuaScript Runtime Error]"), 1) << err;
+    EXPECT_EQ(CountOccurrences(err, "[LuaScript Runtime Error]"), 1) << err;
     EXPECT_NE(err.find(function + ": MenuMain is still being made"), std::string::npos) << err;
     EXPECT_EQ(LogText().find("went on"), std::string::npos) << "the refusal did not stop it";
     ExpectTheMainMenuAnswers();
@@ -70,7 +65,7 @@ class KeptEntityTest : public HostileScriptTest,
 TEST_P(KeptEntityTest, AScriptCannotDestroyIt) {
     const std::string err =
         StartMainWith(std::string("Entity.Destroy (Game.") + GetParam() + " ())");
-    EXPECT_EQ(Count(err, "[LuaScript Runtime Error]"), 1) << err;
+    EXPECT_EQ(CountOccurrences(err, "[LuaScript Runtime Error]"), 1) << err;
     EXPECT_NE(err.find("cannot be destroyed by a script"), std::string::npos) << err;
     EXPECT_TRUE(EntIsLive(app.GetRoot()) && EntIsLive(app.GetWorld()) && EntIsLive(app.GetMenus()));
     ExpectTheMainMenuAnswers();
@@ -84,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(RootWorldMenus, KeptEntityTest,
 TEST_F(HostileScriptTest, AScriptThatMakesAHundredThousandEntitiesStopsAtTheCap) {
     const std::string err =
         StartMainWith("for i = 1, 100000 do Entity.Create (\"TextButton\", menu) end");
-    EXPECT_EQ(Count(err, "[LuaScript Runtime Error]"), 1) << err;
+    EXPECT_EQ(CountOccurrences(err, "[LuaScript Runtime Error]"), 1) << err;
     EXPECT_NE(err.find("scripts have made 5000 entities that still exist"), std::string::npos)
         << err;
     EXPECT_LE(EntTreeCount(FindClass("MenuMain")), SCRIPT_ENTITIES_MAX + 50) << "past the cap";

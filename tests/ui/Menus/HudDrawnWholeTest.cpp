@@ -1,16 +1,20 @@
 // The HUD over whatever the world drew last: the camera moved by the player's keys until the
 // view is all ground (the terrain's textured patches the world's last draw), and the HUD's
 // buttons still drawn as they were over the first view, pixel for pixel within a rounding; and
-// the labels below the band on the HUD's own backdrop.
+// the labels below the band on the HUD's own backdrop; and what stands behind the band keeps its
+// hue.
 #include "tests/ui/Menus/HudFixture.h"
 
 #include "I3d/Camera.h"
 #include "I3d/Math/Mat4Math.h"
+#include "I3d/Primitives.h"
 #include "I3d/StateCache.h"
 #include "tests/venue/VenuePixels.h"
+#include "ui/Ctl3Draw.h"
 #include "ui/MouseCursor1.h"
 #include "ui/StaticGraphic.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -131,4 +135,62 @@ TEST_F(HudTest, TheSpeedBoxesLabelsStandOnTheBackdrop) {
                     backed(r.right, r.bottom))
             << "the label of box " << id << " stands over the world";
     }
+}
+
+// The HUD's backdrop is drawn three-quarters opaque over the world: what stands behind it keeps
+// its hue (a red canopy seen through the panels' green read as the ground's brown).
+TEST_F(HudTest, WhatStandsBehindTheHudsBackdropKeepsItsHue) {
+    StartHud();
+    ASSERT_NE(hud, nullptr);
+    auto* cursor = dynamic_cast<MouseCursor1*>(EntTreeFindType(app.GetRoot(), "MouseCursor1"));
+    ASSERT_NE(cursor, nullptr);
+    cursor->enabled = 0;
+    Step(2);
+    // A point of the band where only the backdrop stands: inside it, outside every other shown
+    // control.
+    const Ctl3Base* band = nullptr;
+    std::vector<const Ctl3Base*> others;
+    for (EntNode* n = hud->node->firstChild; n; n = n->next) {
+        const auto* c = dynamic_cast<const Ctl3Base*>(n->object);
+        if (!c || !c->visible || n->deleteCount != 0) continue;
+        others.push_back(c);
+        // The widest of the pictures named so (the patrons' icon has a backdrop of its own).
+        if (std::strcmp(c->name, "Background") == 0 &&
+            (!band || c->rect.right - c->rect.left > band->rect.right - band->rect.left))
+            band = c;
+    }
+    ASSERT_NE(band, nullptr) << "the HUD shows no backdrop";
+    others.erase(std::find(others.begin(), others.end(), band));
+    int px = -1, py = -1;
+    for (int y = int(band->rect.bottom) - 12; y > int(band->rect.top) + 8 && px < 0; y -= 4)
+        for (int x = int(band->rect.right) - 12; x > int(band->rect.left) + 8 && px < 0; x -= 4) {
+            bool free = true;
+            for (const Ctl3Base* c : others)
+                free = free && (x < c->rect.left - 6 || x > c->rect.right + 6 ||
+                                y < c->rect.top - 6 || y > c->rect.bottom + 6);
+            if (free) px = x, py = y;
+        }
+    ASSERT_GE(px, 0) << "no point of the band is the backdrop's alone";
+
+    // A ride's red and the meadow's green drawn over the world and before the HUD: the first of
+    // the menus, the others linked again after it in their order.
+    ENTBASE* menus = app.GetMenus();
+    auto* behind = static_cast<DrawProbe*>(EntCreateChild("DrawProbe", menus));
+    ASSERT_NE(behind, nullptr);
+    std::vector<ENTBASE*> after;
+    for (EntNode* n = menus->node->firstChild; n; n = n->next)
+        if (n->object != behind) after.push_back(n->object);
+    for (ENTBASE* e : after)
+        ASSERT_EQ(EntLinkUnder(e, menus), 0);
+    const auto seen = [&](uint32_t colour) {
+        behind->draw = [&, colour] {
+            Ctl3Set2DStates(-1, colour);
+            I3dDrawQuad(float(px) - 8.0f, float(py) - 8.0f, float(px) + 8.0f, float(py) + 8.0f, 0);
+        };
+        Step(2);
+        return PixelAt(ReadPixels(), px, py);
+    };
+    const uint32_t red = seen(0xFFE63C3Cu), green = seen(0xFF5A8250u);
+    EXPECT_GT(Red(red), Green(red) + 20) << "red turns brown under the HUD";
+    EXPECT_GT(Green(green), Red(green)) << "green loses its hue under the HUD";
 }

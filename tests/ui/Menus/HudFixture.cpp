@@ -3,9 +3,11 @@
 
 #include "I3d/Math/Pick.h"
 #include "engine/Input/SlInput.h"
+#include "game/AttrInfo.h"
 #include "game/Ents/AttrBase.h"
 #include "game/Ents/GameGrid.h"
 #include "game/Ents/Rube1.h"
+#include "game/Ents/RubeVisit.h"
 #include "tests/venue/VenuePixels.h"
 #include "ui/Menus/MenuGameRunningOpen.h"
 #include "world/EntViewport.h"
@@ -80,4 +82,21 @@ void HudTest::ZoomIn(int frames) {
     Step(frames);
     Key(SDL_SCANCODE_R, false);
     Step();
+}
+
+Rube1* HudTest::PatronInLine(AttrBase* attraction) {
+    auto* patron = dynamic_cast<Rube1*>(EntCreateChild("Rube1", hud->rubeGen.Get()));
+    if (!patron) return nullptr;
+    patron->Start();
+    AttrBaseEntryPoint(attraction, &patron->pos);
+    patron->VarsChanged();
+    patron->target = EntRef(attraction);
+    RubeVisitJoinLine(patron);
+    return patron;
+}
+
+void HudTest::OnlyRides(int count) {
+    AttrInfoList* list = Game()->attrList;
+    for (int i = 0; i < list->Count(); ++i)
+        list->Get(i)->attrType = i < count ? 2 : 9;
 }

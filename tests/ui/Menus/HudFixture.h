@@ -9,6 +9,7 @@
 #include "ui/Menus/MenuGameRunning.h"
 
 class AttrBase;
+class Rube1;
 
 class HudTest : public UiTest {
   protected:
@@ -31,6 +32,11 @@ class HudTest : public UiTest {
     // R held for `frames` frames, then let go: the venue opens on its whole grounds, and a
     // player zooms in before looking at one attraction.
     void ZoomIn(int frames);
+    // The attraction types: `count` of them in category 2, the rest in none.
+    void OnlyRides(int count);
+    // A patron made by the HUD's patron generator, started and put in `attraction`'s line; null
+    // when none could be made.
+    Rube1* PatronInLine(AttrBase* attraction);
 
     VenueDriver venue;
     MenuGameRunning* hud = nullptr;

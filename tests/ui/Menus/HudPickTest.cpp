@@ -78,13 +78,8 @@ TEST_F(HudTest, ClicksOnABoothInTheGrassAndOnAPatronInItsLineOpenTheirPanels) {
         EXPECT_EQ(attrPanel->Attraction(), booth);
     }
     // A patron waiting in its line.
-    auto* patron = dynamic_cast<Rube1*>(EntCreateChild("Rube1", hud->rubeGen.Get()));
+    Rube1* patron = PatronInLine(booth);
     ASSERT_NE(patron, nullptr);
-    patron->Start();
-    AttrBaseEntryPoint(booth, &patron->pos);
-    patron->VarsChanged();
-    patron->target = EntRef(booth);
-    RubeVisitJoinLine(patron);
     ASSERT_EQ(patron->state, RUBE_IN_LINE);
     ASSERT_EQ(AttrBaseQueueCount(booth), 1);
     Step(2);

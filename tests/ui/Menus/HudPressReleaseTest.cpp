@@ -88,13 +88,8 @@ TEST_F(HudPressRelease, APanelClosedByItsOkOpensAgainAfterAnyUseOfTheButtons) {
         }
 
     // A patron's panel the same way.
-    auto* patron = dynamic_cast<Rube1*>(EntCreateChild("Rube1", hud->rubeGen.Get()));
+    Rube1* patron = PatronInLine(stand);
     ASSERT_NE(patron, nullptr);
-    patron->Start();
-    AttrBaseEntryPoint(stand, &patron->pos);
-    patron->VarsChanged();
-    patron->target = EntRef(stand);
-    RubeVisitJoinLine(patron);
     Step(2);
     auto* people = dynamic_cast<MenuInspectPerson*>(hud->Inspector(HUD_KIND_PATRON));
     ASSERT_NE(people, nullptr);

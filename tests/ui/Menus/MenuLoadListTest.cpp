@@ -198,7 +198,8 @@ TEST_F(MenuLoadListTest, MoreSavesThanRowsListTheFirstInNameOrderAndSaySo) {
     }
     list->Fill();
     EXPECT_EQ(list->entries.size(), 500u);
-    EXPECT_FALSE(Cells(list).Has(u"Only the first 500 of 500 saves are listed."));
+    for (const auto& cell : Cells(list).cells)
+        EXPECT_NE(cell.text.rfind(u"Only the first", 0), 0u) << "a note with every save listed";
     EXPECT_EQ(Cells(list).At(160, list->list.bottom + 12.0f), u"<none>");
 }
 

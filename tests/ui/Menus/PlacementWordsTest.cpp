@@ -45,17 +45,11 @@ class PlacementWordsTest : public HudTest {
         pointer->enabled = 0;
     }
 
-    void ClickCentre(const Ctl3Base* c) {
-        ASSERT_NE(c, nullptr);
-        ClickAt((c->rect.left + c->rect.right) / 2.0f, (c->rect.top + c->rect.bottom) / 2.0f);
-    }
-
     // The catalogue opened by the HUD's Equipment button on `category`'s tab.
     MenuEquipResource* OpenOn(int32_t tab) {
-        ClickCentre(hud->FindCtl(HUD_EQUIPMENT));
-        auto* menu =
-            dynamic_cast<MenuEquipResource*>(EntTreeFindName(app.GetMenus(), "EquipResource"));
-        if (menu) ClickCentre(menu->FindCtl(tab));
+        ClickOn(hud->FindCtl(HUD_EQUIPMENT));
+        auto* menu = dynamic_cast<MenuEquipResource*>(ShownMenu("EquipResource"));
+        if (menu) ClickOn(menu->FindCtl(tab));
         return menu;
     }
 
@@ -78,7 +72,7 @@ TEST_F(PlacementWordsTest, AGhostOverTakenGroundShowsItsRedCellsAndTheClickSaysW
     MenuEquipResource* menu = OpenOn(EQUIP_UTILITY);
     ASSERT_NE(menu, nullptr) << "Equipment opened no catalogue";
     ASSERT_EQ(menu->entries[0], game->attrList->Get(kTrashCan)) << "the utilities start elsewhere";
-    ClickCentre(menu->FindCtl(EQUIP_OK));
+    ClickOn(menu->FindCtl(EQUIP_OK));
     ASSERT_EQ(hud->chosenType, game->attrList->Get(kTrashCan));
 
     // Its ghost over the booth's middle: the cells the booth takes show red over the booth.
@@ -115,8 +109,7 @@ TEST_F(PlacementWordsTest, ACareersLockedAndDearRowsSayWhyAndOkStays) {
     ASSERT_FALSE(HasFatalFailure());
     MtGame* game = Game();
     AttrInfoList* list = game->attrList;
-    for (int i = 0; i < list->Count(); ++i)
-        list->Get(i)->attrType = i < 3 ? 2 : 9;
+    OnlyRides(3);
     game->mode = MTGAME_CAREER;
     std::snprintf(game->career.attrUnlock, sizeof game->career.attrUnlock, "+-+");
     list->Get(1)->unlockPrice = game->gameVals.tierAchievement[1]; // "Commander", the longest
@@ -140,16 +133,16 @@ TEST_F(PlacementWordsTest, ACareersLockedAndDearRowsSayWhyAndOkStays) {
 
     // Chosen, neither row can be taken, and OK stays in its place.
     for (int row : {1, 2}) {
-        ClickCentre(menu->FindCtl(EQUIP_SELECT + row));
+        ClickOn(menu->FindCtl(EQUIP_SELECT + row));
         ASSERT_EQ(menu->row, row);
         Ctl3Base* ok = menu->FindCtl(EQUIP_OK);
         EXPECT_TRUE(ok->visible) << "OK vanished on row " << row;
         EXPECT_FALSE(ok->enabled) << "row " << row << " can be taken";
-        ClickCentre(ok);
+        ClickOn(ok);
         EXPECT_TRUE(EntIsLive(menu)) << "OK took row " << row;
     }
-    ClickCentre(menu->FindCtl(EQUIP_SELECT));
+    ClickOn(menu->FindCtl(EQUIP_SELECT));
     EXPECT_TRUE(menu->FindCtl(EQUIP_OK)->enabled);
-    ClickCentre(menu->FindCtl(EQUIP_OK));
+    ClickOn(menu->FindCtl(EQUIP_OK));
     EXPECT_EQ(hud->chosenType, list->Get(0));
 }

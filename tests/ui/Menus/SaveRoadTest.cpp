@@ -396,13 +396,6 @@ class SandboxRoadTest : public SaveRoadTest {
     }
 };
 
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
 } // namespace
 
 TEST_F(SandboxRoadTest, TwoHiredCarniesAreSavedAndLoadedWithTheCarnivalAndPaidTheNextDay) {
@@ -423,7 +416,8 @@ TEST_F(SandboxRoadTest, TwoHiredCarniesAreSavedAndLoadedWithTheCarnivalAndPaidTh
     TypeAndSave("MenuSandboxSave", "Lake Day1");
     ASSERT_FALSE(HasFatalFailure());
     const std::string file = ReadTextFile(std::string(MtGameSaveFolder()) + "Lake Day1.sbx");
-    EXPECT_EQ(Count(file, "\nclass=Carny\n"), 2) << "the save holds not both carnies:\n" << file;
+    EXPECT_EQ(CountOccurrences(file, "\nclass=Carny\n"), 2) << "the save holds not both carnies:\n"
+                                                            << file;
 
     // Loaded by the screens: both come back, and a new hire takes a name of its own.
     LoadByScreens(Shown("MainMenu"), "Lake Day1");
