@@ -11,7 +11,6 @@
 #include "I3d/StateCache.h"
 #include "tests/venue/VenuePixels.h"
 #include "ui/Ctl3Draw.h"
-#include "ui/MouseCursor1.h"
 #include "ui/StaticGraphic.h"
 
 #include <algorithm>
@@ -47,9 +46,7 @@ int Changed(const std::vector<uint32_t>& before, const std::vector<uint32_t>& af
 TEST_F(HudTest, TheButtonsAreDrawnWholeWhateverTheWorldDrewBeforeThem) {
     StartHud();
     ASSERT_NE(hud, nullptr);
-    auto* cursor = dynamic_cast<MouseCursor1*>(EntTreeFindType(app.GetRoot(), "MouseCursor1"));
-    ASSERT_NE(cursor, nullptr);
-    cursor->enabled = 0;
+    ASSERT_TRUE(HidePointer());
     Step(2);
     const std::vector<const Ctl3Base*> buttons = Buttons(hud);
     ASSERT_EQ(buttons.size(), 4u) << "the HUD's Menu, Equipment, Reports and Help";
@@ -142,9 +139,7 @@ TEST_F(HudTest, TheSpeedBoxesLabelsStandOnTheBackdrop) {
 TEST_F(HudTest, WhatStandsBehindTheHudsBackdropKeepsItsHue) {
     StartHud();
     ASSERT_NE(hud, nullptr);
-    auto* cursor = dynamic_cast<MouseCursor1*>(EntTreeFindType(app.GetRoot(), "MouseCursor1"));
-    ASSERT_NE(cursor, nullptr);
-    cursor->enabled = 0;
+    ASSERT_TRUE(HidePointer());
     Step(2);
     // A point of the band where only the backdrop stands: inside it, outside every other shown
     // control.

@@ -11,7 +11,6 @@
 #include "game/Ents/AttrBase.h"
 #include "tests/venue/VenuePixels.h"
 #include "ui/GraphicButton.h"
-#include "ui/MouseCursor1.h"
 #include "ui/StaticText.h"
 
 #include <cstdlib>
@@ -27,9 +26,7 @@ TEST_F(HudTest, ADayRunsThroughTheHudsControlsOverStandInScreens) {
     ASSERT_TRUE(hud->active) << "the venue intro did not hand back";
     g_hudAutoClose.insert("MenuReportHourly");
     // The pixel frames see the world and the HUD, not the mouse cursor.
-    auto* cursor = dynamic_cast<MouseCursor1*>(EntTreeFindType(app.GetRoot(), "MouseCursor1"));
-    ASSERT_NE(cursor, nullptr);
-    cursor->enabled = 0;
+    ASSERT_TRUE(HidePointer());
     Step(2);
 
     const VECTOR3 middle = {(stand->worldBox[0] + stand->worldBox[3]) / 2.0f,

@@ -10,6 +10,7 @@
 #include "game/Ents/RubeVisit.h"
 #include "tests/venue/VenuePixels.h"
 #include "ui/Menus/MenuGameRunningOpen.h"
+#include "ui/MouseCursor1.h"
 #include "world/EntViewport.h"
 
 void HudTest::SetUp() {
@@ -82,6 +83,13 @@ void HudTest::ZoomIn(int frames) {
     Step(frames);
     Key(SDL_SCANCODE_R, false);
     Step();
+}
+
+bool HudTest::HidePointer() {
+    auto* cursor = dynamic_cast<MouseCursor1*>(EntTreeFindType(app.GetRoot(), "MouseCursor1"));
+    if (!cursor) return false;
+    cursor->enabled = 0;
+    return true;
 }
 
 Rube1* HudTest::PatronInLine(AttrBase* attraction) {

@@ -37,6 +37,9 @@ class HudTest : public UiTest {
     // A patron made by the HUD's patron generator, started and put in `attraction`'s line; null
     // when none could be made.
     Rube1* PatronInLine(AttrBase* attraction);
+    // The mouse cursor stops drawing, so pixel frames see the world and the HUD alone; false when
+    // the venue has no cursor.
+    bool HidePointer();
 
     VenueDriver venue;
     MenuGameRunning* hud = nullptr;

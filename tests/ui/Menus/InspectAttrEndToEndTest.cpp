@@ -15,7 +15,6 @@
 #include "ui/IncDecButton.h"
 #include "ui/Menus/MenuPlayQuestion.h"
 #include "ui/Menus/MenuRemoveAttr.h"
-#include "ui/MouseCursor1.h"
 #include "ui/StaticText.h"
 #include "ui/StaticTextBox.h"
 
@@ -30,9 +29,7 @@ TEST_F(InspectAttrTest, APlacedRideIsInspectedRepairedPricedQuestionedAndRemoved
     MenuInspectAttr* panel = Panel();
     AttrBase* ride = PlaceUnder(14, 520, 470);
     ASSERT_NE(ride, nullptr) << "no free ground under (520, 470)";
-    auto* cursor = dynamic_cast<MouseCursor1*>(EntTreeFindType(app.GetRoot(), "MouseCursor1"));
-    ASSERT_NE(cursor, nullptr);
-    cursor->enabled = 0;
+    ASSERT_TRUE(HidePointer());
     MtGame* game = Game();
     ClickAt(60, 310); // Start
     ASSERT_EQ(game->dayOver, 0) << "Start did not open the day";
