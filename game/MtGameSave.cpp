@@ -148,6 +148,16 @@ bool MtGameLoadCareer(MtGame* game, const char* career) {
     VarDbLoadIni(Career::Db(), &game->career, nullptr, "Career");
     IniClose();
     Career& record = game->career;
+    // The career is the file it was loaded from: its name is where it is saved again (and where
+    // its layouts go). A folder the player copied or renamed still holds the old name, which
+    // would save this career over the one it was copied from.
+    if (std::strcmp(record.name, career) != 0) {
+        DbgPrintf(DBG_GENERAL,
+                  "MtGameLoadCareer: %s names itself \"%.40s\"; loaded as the career \"%s\" "
+                  "and saved to its own file\n",
+                  path.c_str(), record.name, career);
+        CopyName(record.name, sizeof record.name, career);
+    }
     FitUnlocks(record.venueUnlock, sizeof record.venueUnlock,
                game->venueList ? game->venueList->Count() : 0);
     FitUnlocks(record.attrUnlock, sizeof record.attrUnlock,

@@ -72,8 +72,10 @@ bool MtGameDeleteCareer(const char* career);
 // here is removed again when the record cannot be written.
 bool MtGameSaveCareer(MtGame* game, const char* career);
 // Reads the career record (missing keys take their defaults), pads the unlock strings to the
-// lists and selects the difficulty's wear factor. False, with the career unchanged, when the
-// file cannot be read.
+// lists and selects the difficulty's wear factor. The record's "name" becomes `career`, the name
+// of the file it was read from (logged when the file said another): a copied or renamed career
+// folder saves back to itself, never over the career it was copied from. False, with the career
+// unchanged, when the file cannot be read.
 bool MtGameLoadCareer(MtGame* game, const char* career);
 
 // ---- sandboxes ----
