@@ -22,6 +22,7 @@ enum : int32_t { kNextDay = 0, kSaveExit = 1, kExitNoSave = 2 };
 const char* const kNames[] = {"C_NEXTDAY", "C_SAVEEXIT"};
 constexpr const char* kScript = "Menu\\EquipResource\\EquipResource.lua";
 enum { kLineMax = 96 };
+constexpr float kLineStep = 24.0f;
 
 // Whole dollars of a cent count, truncated toward zero, held within what "%i" prints.
 int Dollars(int64_t cents) {
@@ -65,29 +66,36 @@ int MenuEndOfDay::Create(EntNode* n) {
     MenuKitDimBackground(this);
     MenuKitLargePanelHeader(512.0f, 428.0f, u"End Of Day Summary", this);
     if (g) {
-        // The lines read as they are labelled: Ending - Starting - deposits + returns = PROFIT.
-        // The returns are those noted when the day closed (Save and Exit adds the same); the
-        // deposits are what the returns give back that the day's cash did not pay for: the
-        // equipment standing when the day began, at the previous summary's returns, and any
-        // deposit placed on credit once the cash had run out.
+        // The lines read as they are labelled: Ending - Starting - the equipment's worth when
+        // the day began (- what was placed without the money to pay for it) + the deposit
+        // returns (its worth at the close, what Save and Exit pays back) = PROFIT. The deposits
+        // paid during the day have already left the ending cash.
         const int64_t start = g->career.cash;
         const int64_t end = g->cash;
+        const int64_t opening = g->day.startValue;
+        const int64_t unpaid = g->day.unpaid;
         const int64_t deposits = MtGameDayDeposits(g);
         const int64_t returns = MtGameDayReturns(g);
         const int64_t profit = MtGameDayProfit(g);
         // Each line is cut to whole dollars apart: the profit is shown as the lines shown add
         // up, so a player's sum of them is the figure printed.
-        const int64_t shown = Dollars(end) - Dollars(start) - Dollars(deposits) + Dollars(returns);
+        const int64_t shown =
+            Dollars(end) - Dollars(start) - Dollars(opening) - Dollars(unpaid) + Dollars(returns);
+        // Equipment bought on credit has a line of its own, under the worth the day began with;
+        // the lines after it move down one.
+        const float below = unpaid != 0 ? kLineStep : 0.0f;
         // A career's Save and Exit takes the carnival down and pays the deposits back: said
         // before the click, not found out the next time. Made before the figures, which stay
         // the screen's last texts.
         if (g->mode == MTGAME_CAREER)
-            MenuKitTextCentred(u"A layout not saved is lost with Save and Exit.", 512, 436, this);
+            MenuKitTextCentred(u"A layout not saved is lost with Save and Exit.", 512,
+                               436 + below * 2 / 3, this);
         Line(u"Starting Cash: $%i", start, 300.0f, this);
         Line(u"Ending Cash: $%i", end, 324.0f, this);
-        Line(u" - deposits: $%i", deposits, 348.0f, this);
-        Line(u" + deposit returns: $%i", returns, 372.0f, this);
-        Line(shown > 0 ? u" PROFIT: $%i" : u" LOSS: $%i", shown * 100, 396.0f, this);
+        Line(u" - equipment at the day's start: $%i", opening, 348.0f, this);
+        if (unpaid != 0) Line(u" - equipment not paid for: $%i", unpaid, 372.0f, this);
+        Line(u" + deposit returns: $%i", returns, 372.0f + below, this);
+        Line(shown > 0 ? u" PROFIT: $%i" : u" LOSS: $%i", shown * 100, 396.0f + below, this);
         DbgPrintf(DBG_GENERAL, "MenuEndOfDay: start %i end %i deposits %lld returns %i\n",
                   static_cast<int>(start), static_cast<int>(end), (long long)deposits,
                   static_cast<int>(returns));

@@ -300,8 +300,8 @@ class CareerDaysTest : public EmployeesRoad<UiTest> {
         const int64_t profit = end - start - deposits + returns;
         EXPECT_EQ(lines[0], "Starting Cash: $" + std::to_string(start));
         EXPECT_EQ(lines[1], "Ending Cash: $" + std::to_string(end));
-        EXPECT_EQ(lines[2], " - deposits: $" + std::to_string(deposits))
-            << "the deposits are not the worth standing when the day began";
+        EXPECT_EQ(lines[2], " - equipment at the day's start: $" + std::to_string(deposits))
+            << "the line taken off is not the worth standing when the day began";
         EXPECT_EQ(lines[3], " + deposit returns: $" + std::to_string(returns));
         EXPECT_EQ(lines[4],
                   std::string(profit > 0 ? " PROFIT: $" : " LOSS: $") + std::to_string(profit))

@@ -42,28 +42,28 @@ TEST_F(MenuEndOfDayTest, TheFiguresShowTheDaysMoney) {
     const size_t first = texts.size() - 5;
     EXPECT_EQ(texts[first], u"Starting Cash: $1000");
     EXPECT_EQ(texts[first + 1], u"Ending Cash: $850");
-    EXPECT_EQ(texts[first + 2], u" - deposits: $0");
+    EXPECT_EQ(texts[first + 2], u" - equipment at the day's start: $0");
     EXPECT_EQ(texts[first + 3], u" + deposit returns: $0");
     EXPECT_EQ(texts[first + 4], u" LOSS: $-150") << "a loss prints negative";
     EXPECT_NE(LogText().find("MenuEndOfDay: start 100000 end 85000 deposits 0 returns 0\n"),
               std::string::npos);
     EntDestroyTree(eod);
 
-    // No difference is a loss of 0. The deposits are not those placed but the worth the day
-    // opened on, cut toward zero as every line is, and the profit is the lines as shown.
+    // No difference is a loss of 0. The line taken off is not the deposits placed but the worth
+    // the day opened on, cut toward zero as every line is, and the profit is the lines as shown.
     Game()->cash = 100000;
     Game()->onDeposit = 199;
     eod = OpenSummary();
     texts = Texts(eod);
     ASSERT_GE(texts.size(), 5u);
     EXPECT_EQ(texts.back(), u" LOSS: $0");
-    EXPECT_EQ(texts[texts.size() - 3], u" - deposits: $0");
+    EXPECT_EQ(texts[texts.size() - 3], u" - equipment at the day's start: $0");
     EntDestroyTree(eod);
     Game()->day.startValue = 199;
     eod = OpenSummary();
     texts = Texts(eod);
     ASSERT_GE(texts.size(), 5u);
-    EXPECT_EQ(texts[texts.size() - 3], u" - deposits: $1");
+    EXPECT_EQ(texts[texts.size() - 3], u" - equipment at the day's start: $1");
     EXPECT_EQ(texts.back(), u" LOSS: $-1") << "1000 - 1000 - 1 + 0, as the lines read";
     EntDestroyTree(eod);
     Game()->day.startValue = 0;
