@@ -6,7 +6,6 @@
 #include "engine/PropDb.h"
 #include "engine/WideFormat.h"
 #include "engine/WorldClass.h"
-#include "game/Money.h"
 #include "game/MtGame.h"
 #include "game/MtGameSave.h"
 #include "ui/MenuKit.h"
@@ -15,7 +14,6 @@
 #include "ui/Menus/MenuYesNo.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace {
 enum : int32_t { kNextDay = 0, kSaveExit = 1, kExitNoSave = 2 };
@@ -29,27 +27,10 @@ int Dollars(int64_t cents) {
     return static_cast<int>(cents / 100);
 }
 
-int32_t Clamp32(int64_t v) {
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
-
 void Line(const char16_t* format, int64_t cents, float y, ENTBASE* menu) {
     char16_t text[kLineMax];
     WideFormat(text, kLineMax, format, Dollars(cents));
     MenuKitText(text, 400.0f, y, menu);
-}
-
-// The career record's fields, one by one: records are not copied whole.
-void CopyCareer(Career& to, const Career& from) {
-    std::memcpy(to.name, from.name, sizeof to.name);
-    to.cash = from.cash;
-    to.cashSave = from.cashSave;
-    std::memcpy(to.venueUnlock, from.venueUnlock, sizeof to.venueUnlock);
-    std::memcpy(to.attrUnlock, from.attrUnlock, sizeof to.attrUnlock);
-    to.difficulty = from.difficulty;
-    to.daysRun = from.daysRun;
 }
 
 // The save failure box over `caller` (made active again when the box closes).
@@ -138,25 +119,8 @@ int MenuEndOfDay::OnMessage(const SlEvent* event) {
 int MenuEndOfDay::RunAnotherDay() {
     MtGame* g = MenuSharedGame(this);
     if (!g) return 1;
-    ENTBASE* parent = EntGetParent(this);
-    ENTBASE* back = opener.Get();
-    // The deposit counts as cash only in the saved career; the day goes on without it.
-    const int32_t deposit = g->onDeposit;
-    g->cash = MoneyAdd(g->cash, deposit);
-    MtGameNextDay(g);
-    bool saved = true;
-    // Only a career is saved: a sandbox day carries the reset career "Player 1", whose save would
-    // write the sandbox's figures over a real career of that name.
-    if (g->mode == MTGAME_CAREER) saved = MtGameSaveCareer(g, g->career.name);
-    g->cash = Clamp32(static_cast<int64_t>(g->cash) - deposit);
-    g->career.cash = g->cash;
-    // Nothing in memory is lost by a failed save: the day goes on, and the box says so first.
-    if (!saved) {
-        DbgPrintf(DBG_GENERAL, "MenuEndOfDay: the career \"%s\" was not saved\n", g->career.name);
-        if (!SaveFailed(parent, g->career.name, back) && back) back->SetActive();
-    } else if (back) {
-        back->SetActive();
-    }
+    if (!MtGameSaveDay(g, MTGAME_DAY_GOES_ON)) return NotSaved(g);
+    if (ENTBASE* back = opener.Get()) back->SetActive();
     EntRef self(this);
     MtGameStartDay(g);
     if (ENTBASE* me = self.Get()) EntDestroyTree(me);
@@ -176,25 +140,20 @@ int MenuEndOfDay::SaveAndExit() {
         EntDestroyTree(this);
         return 0;
     }
-    const int32_t cash = g->cash;
-    const int32_t deposit = g->onDeposit;
-    Career career;
-    CopyCareer(career, g->career);
-    g->cash = MoneyAdd(g->cash, MtGameDayReturns(g));
-    MtGameNextDay(g);
-    if (!MtGameSaveCareer(g, g->career.name)) {
-        g->cash = cash;
-        g->onDeposit = deposit;
-        CopyCareer(g->career, career);
-        DbgPrintf(DBG_GENERAL, "MenuEndOfDay: the career \"%s\" was not saved\n", g->career.name);
-        if (SaveFailed(parent, g->career.name, this)) ClearActive();
-        return 0;
-    }
+    if (!MtGameSaveDay(g, MTGAME_DAY_PACKS_UP)) return NotSaved(g);
     MtGameEndOfDay(g);
     MenuClearScene();
     // Every menu under the parent goes, this one included: only the local is used from here.
     EntDestroyChildren(parent);
     MenuOpen("MenuCareerSummary", parent, nullptr);
+    return 0;
+}
+
+int MenuEndOfDay::NotSaved(MtGame* g) {
+    // The game changed nothing: the summary stays, under the box, to try again or to leave
+    // without saving. Going on would start the next day from the unsaved career's cash.
+    DbgPrintf(DBG_GENERAL, "MenuEndOfDay: the career \"%s\" was not saved\n", g->career.name);
+    if (SaveFailed(EntGetParent(this), g->career.name, this)) ClearActive();
     return 0;
 }
 

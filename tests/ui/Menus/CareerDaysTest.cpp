@@ -323,16 +323,17 @@ class CareerDaysTest : public EmployeesRoad<UiTest> {
     void RunAnotherDay(MenuEndOfDay* summary, const Day& ended) {
         ASSERT_NE(summary, nullptr);
         MtGame* game = Game();
-        const int32_t deposits = game->onDeposit;
         Click(summary->FindCtl(0));
         ASSERT_EQ(Shown("MenuEndOfDay"), nullptr);
         ASSERT_TRUE(hud->active) << "Run Another Day did not give the HUD back";
         EXPECT_EQ(game->cash, ended.end) << "the next day does not start from the Ending Cash";
         char path[1024];
         ASSERT_TRUE(MtGameCareerPath(path, sizeof path, game->career.name));
-        EXPECT_NE(ReadTextFile(path).find("\ncash=" + std::to_string(ended.end + deposits) + "\n"),
-                  std::string::npos)
-            << "the career file holds other than the Ending Cash and the deposits";
+        // As Save and Exit saves it: the equipment at its worth, not at the price it was bought.
+        EXPECT_NE(
+            ReadTextFile(path).find("\ncash=" + std::to_string(ended.end + ended.returns) + "\n"),
+            std::string::npos)
+            << "the career file holds other than the Ending Cash and the deposit returns";
         Step(60);
         EXPECT_EQ(Narrow(hud->cashText->label), std::string("$") + Dollars(ended.end));
     }
