@@ -14,6 +14,16 @@ void Career::BuildDb(PropDb* db) {
     PropDbAddInt(db, "daysRun", offsetof(Career, daysRun), 0);
 }
 
+void Career::CopyFrom(const Career& from) {
+    std::memcpy(name, from.name, sizeof name);
+    cash = from.cash;
+    cashSave = from.cashSave;
+    std::memcpy(venueUnlock, from.venueUnlock, sizeof venueUnlock);
+    std::memcpy(attrUnlock, from.attrUnlock, sizeof attrUnlock);
+    difficulty = from.difficulty;
+    daysRun = from.daysRun;
+}
+
 void Career::Reset() {
     // The attraction types a new career may place: the cheap stands, the utilities, the first
     // rides and games and three kiddie rides.

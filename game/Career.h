@@ -17,6 +17,8 @@ class Career : public Record<Career> {
     // A new profile: "Player 1", 1,000,000 cash, medium difficulty, the first three venues and
     // the starting attraction types unlocked.
     void Reset();
+    // Every field of `from` (a record is not copied whole: its property database is shared).
+    void CopyFrom(const Career& from);
 
     char name[261]; // also the name of the career's save folder
     int32_t cash;   // cash at the end of the last day

@@ -124,6 +124,8 @@ void MtGameStartDay(ENTBASE* game);
 void MtGameEndOfDay(MtGame* game);
 void MtGameNextDay(MtGame* game);
 void MtGameCheckUnlocks(MtGame* game, int cash);
+// The same unlocks written into another career record (one not yet the game's).
+void MtGameCheckUnlocksOf(MtGame* game, Career* record, int cash);
 void MtGamePause(MtGame* game);
 // Cash, deposits and (in sandbox mode) the career start afresh, then the venue starts. Both are
 // false when the venue script could not run: no name, no host, a file that did not load, or an

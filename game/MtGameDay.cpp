@@ -146,8 +146,12 @@ void MtGameNextDay(MtGame* game) {
 }
 
 void MtGameCheckUnlocks(MtGame* game, int cash) {
-    if (!game) return;
-    Career& career = game->career;
+    if (game) MtGameCheckUnlocksOf(game, &game->career, cash);
+}
+
+void MtGameCheckUnlocksOf(MtGame* game, Career* record, int cash) {
+    if (!game || !record) return;
+    Career& career = *record;
     if (const VenueInfoList* venues = game->venueList)
         Unlock(career.venueUnlock, sizeof career.venueUnlock, venues->Count(), cash,
                [venues](int i) { return venues->Get(i)->unlockPrice; });

@@ -19,12 +19,13 @@ enum MtGameMoneyKind : int32_t {
 // books what was left), the deposits the cash could not cover, and the value of the attractions
 // standing when it started and when it closed.
 //
-// The summary's five lines hold one identity, on every day:
-//   Ending Cash - Starting Cash - deposits + deposit returns = PROFIT
-// where "deposits" is what the returns give back that the day's cash did not pay for (the
-// equipment standing when the day began, at its worth then, and any deposit placed on credit
-// when the cash ran out), and "deposit returns" is the worth of the equipment standing at the
-// close. After Run Another Day the next day begins from exactly the summary's ending cash and
+// The summary's lines hold one identity, on every day:
+//   Ending Cash - equipment at the day's start - equipment not paid for - Starting Cash
+//     + deposit returns = PROFIT
+// where the two taken off are what the returns give back that the day's cash did not pay for
+// (the equipment standing when the day began, at its worth then, and any deposit placed on
+// credit when the cash ran out), and "deposit returns" is the worth of the equipment standing at
+// the close. After Run Another Day the next day begins from exactly the summary's ending cash and
 // returns, so each day's profit is (E + R) - (the previous summary's E + R), less what was
 // placed without being paid for.
 struct MtGameDayAccount {

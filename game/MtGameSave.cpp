@@ -108,8 +108,16 @@ void CopyName(char* field, size_t size, const char* name) {
 // ---- careers ----
 
 bool MtGameSaveCareer(MtGame* game, const char* career) {
+    if (!game) {
+        s_saveError.clear();
+        return false;
+    }
+    return MtGameSaveCareerRecord(&game->career, career);
+}
+
+bool MtGameSaveCareerRecord(const Career* record, const char* career) {
     s_saveError.clear();
-    if (!game || !MtGameCheckSaveName(career, "MtGameSaveCareer")) return false;
+    if (!record || !MtGameCheckSaveName(career, "MtGameSaveCareer")) return false;
     const std::string folder = MtGameCareerFolderOf(career);
     // One level when the save folder is there, the whole path when it is not.
     int made = DirCreate(folder.c_str());
@@ -123,7 +131,7 @@ bool MtGameSaveCareer(MtGame* game, const char* career) {
     if (!MtGameCareerFolderSafe(career, "MtGameSaveCareer")) return false;
     const std::string path = MtGameCareerPathOf(career);
     IniSetProfileFileEmpty(path.c_str());
-    VarDbSaveIni(Career::Db(), &game->career, nullptr, "Career");
+    VarDbSaveIni(Career::Db(), record, nullptr, "Career");
     if (!WrittenWhole("MtGameSaveCareer", path)) {
         // A folder made for a career that could not be written would be listed as a career
         // that cannot be loaded: it goes again. A folder that was there stays as it was.
@@ -148,6 +156,16 @@ bool MtGameLoadCareer(MtGame* game, const char* career) {
     VarDbLoadIni(Career::Db(), &game->career, nullptr, "Career");
     IniClose();
     Career& record = game->career;
+    // The career is the file it was loaded from: its name is where it is saved again (and where
+    // its layouts go). A folder the player copied or renamed still holds the old name, which
+    // would save this career over the one it was copied from.
+    if (std::strcmp(record.name, career) != 0) {
+        DbgPrintf(DBG_GENERAL,
+                  "MtGameLoadCareer: %s names itself \"%.40s\"; loaded as the career \"%s\" "
+                  "and saved to its own file\n",
+                  path.c_str(), record.name, career);
+        CopyName(record.name, sizeof record.name, career);
+    }
     FitUnlocks(record.venueUnlock, sizeof record.venueUnlock,
                game->venueList ? game->venueList->Count() : 0);
     FitUnlocks(record.attrUnlock, sizeof record.attrUnlock,

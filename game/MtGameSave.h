@@ -44,6 +44,7 @@
 #include "game/MtGame.h"
 
 #include <cstddef>
+#include <cstdint>
 
 // The first size of the loader's array; it grows to take every entity a file holds (a sandbox's
 // money does not run out, so nothing bounds what a player can place and hire).
@@ -71,9 +72,29 @@ bool MtGameDeleteCareer(const char* career);
 // Creates the career's folder and writes the career record as section "Career". A folder made
 // here is removed again when the record cannot be written.
 bool MtGameSaveCareer(MtGame* game, const char* career);
+// The same for a career record that is not (yet) the game's.
+bool MtGameSaveCareerRecord(const Career* record, const char* career);
+
+// How the game goes on from a day saved at its end.
+enum MtGameDayOn : int32_t {
+    MTGAME_DAY_GOES_ON = 0,  // Run Another Day: the carnival stands, the next day starts from
+                             // the ending cash
+    MTGAME_DAY_PACKS_UP = 1, // Save and Exit: the carnival is taken down and its worth paid back
+};
+// The career record the end of a day saves, built from the live game without changing it: the
+// day counted, the cash of the carnival (the ending cash and the deposit returns, the worth of
+// the equipment standing at the close) and the unlocks that cash opens.
+void MtGameDayRecord(MtGame* game, Career* record);
+// The end of a day as one operation: the record written to the career's file (in a career; a
+// sandbox's reset profile is never written), and only then taken by the live game, which goes
+// on as `on` says. False, with the live cash, deposits and career as they were and the old file
+// kept, when the file could not be written.
+bool MtGameSaveDay(MtGame* game, MtGameDayOn on);
 // Reads the career record (missing keys take their defaults), pads the unlock strings to the
-// lists and selects the difficulty's wear factor. False, with the career unchanged, when the
-// file cannot be read.
+// lists and selects the difficulty's wear factor. The record's "name" becomes `career`, the name
+// of the file it was read from (logged when the file said another): a copied or renamed career
+// folder saves back to itself, never over the career it was copied from. False, with the career
+// unchanged, when the file cannot be read.
 bool MtGameLoadCareer(MtGame* game, const char* career);
 
 // ---- sandboxes ----

@@ -6,7 +6,6 @@
 #include "engine/PropDb.h"
 #include "engine/WideFormat.h"
 #include "engine/WorldClass.h"
-#include "game/Money.h"
 #include "game/MtGame.h"
 #include "game/MtGameSave.h"
 #include "ui/MenuKit.h"
@@ -15,40 +14,23 @@
 #include "ui/Menus/MenuYesNo.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace {
 enum : int32_t { kNextDay = 0, kSaveExit = 1, kExitNoSave = 2 };
 const char* const kNames[] = {"C_NEXTDAY", "C_SAVEEXIT"};
 constexpr const char* kScript = "Menu\\EquipResource\\EquipResource.lua";
 enum { kLineMax = 96 };
+constexpr float kLineStep = 24.0f;
 
 // Whole dollars of a cent count, truncated toward zero, held within what "%i" prints.
 int Dollars(int64_t cents) {
     return static_cast<int>(cents / 100);
 }
 
-int32_t Clamp32(int64_t v) {
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
-
 void Line(const char16_t* format, int64_t cents, float y, ENTBASE* menu) {
     char16_t text[kLineMax];
     WideFormat(text, kLineMax, format, Dollars(cents));
     MenuKitText(text, 400.0f, y, menu);
-}
-
-// The career record's fields, one by one: records are not copied whole.
-void CopyCareer(Career& to, const Career& from) {
-    std::memcpy(to.name, from.name, sizeof to.name);
-    to.cash = from.cash;
-    to.cashSave = from.cashSave;
-    std::memcpy(to.venueUnlock, from.venueUnlock, sizeof to.venueUnlock);
-    std::memcpy(to.attrUnlock, from.attrUnlock, sizeof to.attrUnlock);
-    to.difficulty = from.difficulty;
-    to.daysRun = from.daysRun;
 }
 
 // The save failure box over `caller` (made active again when the box closes).
@@ -65,29 +47,36 @@ int MenuEndOfDay::Create(EntNode* n) {
     MenuKitDimBackground(this);
     MenuKitLargePanelHeader(512.0f, 428.0f, u"End Of Day Summary", this);
     if (g) {
-        // The lines read as they are labelled: Ending - Starting - deposits + returns = PROFIT.
-        // The returns are those noted when the day closed (Save and Exit adds the same); the
-        // deposits are what the returns give back that the day's cash did not pay for: the
-        // equipment standing when the day began, at the previous summary's returns, and any
-        // deposit placed on credit once the cash had run out.
+        // The lines read as they are labelled: Ending - Starting - the equipment's worth when
+        // the day began (- what was placed without the money to pay for it) + the deposit
+        // returns (its worth at the close, what Save and Exit pays back) = PROFIT. The deposits
+        // paid during the day have already left the ending cash.
         const int64_t start = g->career.cash;
         const int64_t end = g->cash;
+        const int64_t opening = g->day.startValue;
+        const int64_t unpaid = g->day.unpaid;
         const int64_t deposits = MtGameDayDeposits(g);
         const int64_t returns = MtGameDayReturns(g);
         const int64_t profit = MtGameDayProfit(g);
         // Each line is cut to whole dollars apart: the profit is shown as the lines shown add
         // up, so a player's sum of them is the figure printed.
-        const int64_t shown = Dollars(end) - Dollars(start) - Dollars(deposits) + Dollars(returns);
+        const int64_t shown =
+            Dollars(end) - Dollars(start) - Dollars(opening) - Dollars(unpaid) + Dollars(returns);
+        // Equipment bought on credit has a line of its own, under the worth the day began with;
+        // the lines after it move down one.
+        const float below = unpaid != 0 ? kLineStep : 0.0f;
         // A career's Save and Exit takes the carnival down and pays the deposits back: said
         // before the click, not found out the next time. Made before the figures, which stay
         // the screen's last texts.
         if (g->mode == MTGAME_CAREER)
-            MenuKitTextCentred(u"A layout not saved is lost with Save and Exit.", 512, 436, this);
+            MenuKitTextCentred(u"A layout not saved is lost with Save and Exit.", 512,
+                               436 + below * 2 / 3, this);
         Line(u"Starting Cash: $%i", start, 300.0f, this);
         Line(u"Ending Cash: $%i", end, 324.0f, this);
-        Line(u" - deposits: $%i", deposits, 348.0f, this);
-        Line(u" + deposit returns: $%i", returns, 372.0f, this);
-        Line(shown > 0 ? u" PROFIT: $%i" : u" LOSS: $%i", shown * 100, 396.0f, this);
+        Line(u" - equipment at the day's start: $%i", opening, 348.0f, this);
+        if (unpaid != 0) Line(u" - equipment not paid for: $%i", unpaid, 372.0f, this);
+        Line(u" + deposit returns: $%i", returns, 372.0f + below, this);
+        Line(shown > 0 ? u" PROFIT: $%i" : u" LOSS: $%i", shown * 100, 396.0f + below, this);
         DbgPrintf(DBG_GENERAL, "MenuEndOfDay: start %i end %i deposits %lld returns %i\n",
                   static_cast<int>(start), static_cast<int>(end), (long long)deposits,
                   static_cast<int>(returns));
@@ -130,25 +119,8 @@ int MenuEndOfDay::OnMessage(const SlEvent* event) {
 int MenuEndOfDay::RunAnotherDay() {
     MtGame* g = MenuSharedGame(this);
     if (!g) return 1;
-    ENTBASE* parent = EntGetParent(this);
-    ENTBASE* back = opener.Get();
-    // The deposit counts as cash only in the saved career; the day goes on without it.
-    const int32_t deposit = g->onDeposit;
-    g->cash = MoneyAdd(g->cash, deposit);
-    MtGameNextDay(g);
-    bool saved = true;
-    // Only a career is saved: a sandbox day carries the reset career "Player 1", whose save would
-    // write the sandbox's figures over a real career of that name.
-    if (g->mode == MTGAME_CAREER) saved = MtGameSaveCareer(g, g->career.name);
-    g->cash = Clamp32(static_cast<int64_t>(g->cash) - deposit);
-    g->career.cash = g->cash;
-    // Nothing in memory is lost by a failed save: the day goes on, and the box says so first.
-    if (!saved) {
-        DbgPrintf(DBG_GENERAL, "MenuEndOfDay: the career \"%s\" was not saved\n", g->career.name);
-        if (!SaveFailed(parent, g->career.name, back) && back) back->SetActive();
-    } else if (back) {
-        back->SetActive();
-    }
+    if (!MtGameSaveDay(g, MTGAME_DAY_GOES_ON)) return NotSaved(g);
+    if (ENTBASE* back = opener.Get()) back->SetActive();
     EntRef self(this);
     MtGameStartDay(g);
     if (ENTBASE* me = self.Get()) EntDestroyTree(me);
@@ -168,25 +140,20 @@ int MenuEndOfDay::SaveAndExit() {
         EntDestroyTree(this);
         return 0;
     }
-    const int32_t cash = g->cash;
-    const int32_t deposit = g->onDeposit;
-    Career career;
-    CopyCareer(career, g->career);
-    g->cash = MoneyAdd(g->cash, MtGameDayReturns(g));
-    MtGameNextDay(g);
-    if (!MtGameSaveCareer(g, g->career.name)) {
-        g->cash = cash;
-        g->onDeposit = deposit;
-        CopyCareer(g->career, career);
-        DbgPrintf(DBG_GENERAL, "MenuEndOfDay: the career \"%s\" was not saved\n", g->career.name);
-        if (SaveFailed(parent, g->career.name, this)) ClearActive();
-        return 0;
-    }
+    if (!MtGameSaveDay(g, MTGAME_DAY_PACKS_UP)) return NotSaved(g);
     MtGameEndOfDay(g);
     MenuClearScene();
     // Every menu under the parent goes, this one included: only the local is used from here.
     EntDestroyChildren(parent);
     MenuOpen("MenuCareerSummary", parent, nullptr);
+    return 0;
+}
+
+int MenuEndOfDay::NotSaved(MtGame* g) {
+    // The game changed nothing: the summary stays, under the box, to try again or to leave
+    // without saving. Going on would start the next day from the unsaved career's cash.
+    DbgPrintf(DBG_GENERAL, "MenuEndOfDay: the career \"%s\" was not saved\n", g->career.name);
+    if (SaveFailed(EntGetParent(this), g->career.name, this)) ClearActive();
     return 0;
 }
 

@@ -6,6 +6,8 @@
 #include "engine/EntTree.h"
 #include "ui/Menu3Base.h"
 
+class MtGame;
+
 class MenuEndOfDay : public Menu3Base {
   public:
     int Create(EntNode* node) override;
@@ -18,6 +20,8 @@ class MenuEndOfDay : public Menu3Base {
     int RunAnotherDay();
     int SaveAndExit();
     int ExitWithoutSaving();
+    // The box over this screen when the day could not be saved; the game is as it was.
+    int NotSaved(MtGame* g);
 };
 
 // The screen under the parent (the menus node) with its opener (may be null), started; null

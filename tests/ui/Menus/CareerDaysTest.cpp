@@ -33,6 +33,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,23 +90,33 @@ class CareerDaysTest : public EmployeesRoad<UiTest> {
         }
     }
 
-    // Main menu, Career, New Career with its defaults, the summary's Next, the default venue,
-    // its set-up, and the loader's world: the HUD after its intro.
+    // Main menu, Career, New Career with its defaults, then on to the HUD.
     void StartCareer() {
         StartUi();
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_NE(MenuOpen("MenuMain", app.GetMenus(), nullptr), nullptr);
-        Step();
-        Tap(SDL_SCANCODE_RIGHT);
-        Tap(SDL_SCANCODE_RETURN);
-        ASSERT_NE(Shown("MenuCareer"), nullptr) << "Right and Enter did not open the career menu";
+        ToCareerMenu();
+        ASSERT_FALSE(HasFatalFailure());
         Tap(SDL_SCANCODE_RETURN);
         ASSERT_NE(Shown("NewCareer"), nullptr);
         Tap(SDL_SCANCODE_UP);
         Tap(SDL_SCANCODE_RETURN);
         Step();
+        SummaryToHud();
+    }
+
+    void ToCareerMenu() {
+        ASSERT_NE(MenuOpen("MenuMain", app.GetMenus(), nullptr), nullptr);
+        Step();
+        Tap(SDL_SCANCODE_RIGHT);
+        Tap(SDL_SCANCODE_RETURN);
+        ASSERT_NE(Shown("MenuCareer"), nullptr) << "Right and Enter did not open the career menu";
+    }
+
+    // The career summary's Next, the default venue, its set-up, a new layout, and the loader's
+    // world: the HUD after its intro.
+    void SummaryToHud() {
         Menu3Base* summary = Shown("MenuCareerSummary");
-        ASSERT_NE(summary, nullptr) << "the new career did not reach its summary";
+        ASSERT_NE(summary, nullptr) << "the career did not reach its summary";
         ASSERT_EQ(Game()->mode, MTGAME_CAREER);
         Click(summary->FindCtl(0));
         ASSERT_NE(Shown("MidwaySelector"), nullptr);
@@ -288,8 +300,8 @@ class CareerDaysTest : public EmployeesRoad<UiTest> {
         const int64_t profit = end - start - deposits + returns;
         EXPECT_EQ(lines[0], "Starting Cash: $" + std::to_string(start));
         EXPECT_EQ(lines[1], "Ending Cash: $" + std::to_string(end));
-        EXPECT_EQ(lines[2], " - deposits: $" + std::to_string(deposits))
-            << "the deposits are not the worth standing when the day began";
+        EXPECT_EQ(lines[2], " - equipment at the day's start: $" + std::to_string(deposits))
+            << "the line taken off is not the worth standing when the day began";
         EXPECT_EQ(lines[3], " + deposit returns: $" + std::to_string(returns));
         EXPECT_EQ(lines[4],
                   std::string(profit > 0 ? " PROFIT: $" : " LOSS: $") + std::to_string(profit))
@@ -311,16 +323,17 @@ class CareerDaysTest : public EmployeesRoad<UiTest> {
     void RunAnotherDay(MenuEndOfDay* summary, const Day& ended) {
         ASSERT_NE(summary, nullptr);
         MtGame* game = Game();
-        const int32_t deposits = game->onDeposit;
         Click(summary->FindCtl(0));
         ASSERT_EQ(Shown("MenuEndOfDay"), nullptr);
         ASSERT_TRUE(hud->active) << "Run Another Day did not give the HUD back";
         EXPECT_EQ(game->cash, ended.end) << "the next day does not start from the Ending Cash";
         char path[1024];
         ASSERT_TRUE(MtGameCareerPath(path, sizeof path, game->career.name));
-        EXPECT_NE(ReadTextFile(path).find("\ncash=" + std::to_string(ended.end + deposits) + "\n"),
-                  std::string::npos)
-            << "the career file holds other than the Ending Cash and the deposits";
+        // As Save and Exit saves it: the equipment at its worth, not at the price it was bought.
+        EXPECT_NE(
+            ReadTextFile(path).find("\ncash=" + std::to_string(ended.end + ended.returns) + "\n"),
+            std::string::npos)
+            << "the career file holds other than the Ending Cash and the deposit returns";
         Step(60);
         EXPECT_EQ(Narrow(hud->cashText->label), std::string("$") + Dollars(ended.end));
     }
@@ -446,4 +459,76 @@ TEST_F(CareerDaysTest, ThreeDaysAddUpFromTheSummaryToTheHudTheNextDayAndTheCaree
     EXPECT_NE(Placed(kHotDogStand), nullptr) << "the layout's attractions did not come back";
     EXPECT_EQ(Employees(0), std::vector<std::string>{"Carny 0"})
         << "the layout's carny did not come back";
+}
+
+namespace {
+// Every file under a folder with its bytes, by the name under it.
+std::map<std::string, std::string> FolderFiles(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().lexically_relative(folder).string()] =
+                ReadTextFile(entry.path().string());
+    return files;
+}
+} // namespace
+
+// A player copies a career's folder in a file manager and renames the copy: its record still
+// names the career it was copied from. Loaded from the list, played and saved, the copy keeps its
+// own day (and its layouts), and the career it was copied from stays byte for byte as it was.
+TEST_F(CareerDaysTest, ACopiedCareerIsSavedToItsOwnFolderNeverOverTheOneItWasCopiedFrom) {
+    StartUi();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string saves = std::string(MtGameSaveFolder());
+    std::filesystem::create_directories(saves + "Orig");
+    std::filesystem::create_directories(saves + "Copy");
+    WriteTextFile(saves + "Orig/Orig.car",
+                  "[Career]\nname=Orig\ncash=2000000\ndaysRun=7\ndifficulty=1\n");
+    WriteTextFile(saves + "Orig/Layout01_Big.lay", "[Sandbox]\nvenueId=1\nonDeposit=0\ncash=0\n");
+    WriteTextFile(saves + "Copy/Copy.car",
+                  "[Career]\nname=Orig\ncash=975000\ndaysRun=3\ndifficulty=1\n");
+    const auto orig = FolderFiles(saves + "Orig");
+
+    ToCareerMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    auto* careers = dynamic_cast<MenuLoadList*>(Shown("MenuLoadCareer"));
+    ASSERT_NE(careers, nullptr) << "Load and Continue opened no career list";
+    int row = 0;
+    while (row < int(careers->entries.size()) &&
+           std::string(careers->entries[size_t(row)].name) != "Copy")
+        ++row;
+    ASSERT_LT(row, int(careers->entries.size())) << "the list shows no \"Copy\"";
+    for (int i = 0; i < row; ++i)
+        Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+    Step();
+    MtGame* game = Game();
+    EXPECT_EQ(game->career.daysRun, 3) << "not the copy's career";
+    EXPECT_STREQ(game->career.name, "Copy") << "the career is not named as the list showed it";
+    SummaryToHud();
+    ASSERT_FALSE(HasFatalFailure());
+
+    SaveLayout("Mine");
+    ASSERT_FALSE(HasFatalFailure());
+    char layout[1024];
+    ASSERT_TRUE(MtGameLayoutPath(game, layout, sizeof layout, "Mine"));
+    EXPECT_EQ(std::string(layout).rfind(saves + "Copy/", 0), 0u)
+        << layout << " is not in the loaded career's folder";
+    EXPECT_TRUE(std::filesystem::exists(layout));
+    Day day;
+    ToDayStart(&day, nullptr);
+    Play(0.0f);
+    ASSERT_FALSE(HasFatalFailure());
+    MenuEndOfDay* summary = EndDay(&day, nullptr);
+    ASSERT_NE(summary, nullptr);
+    Click(summary->FindCtl(1));
+    ASSERT_NE(Shown("MenuCareerSummary"), nullptr) << "Save and Exit did not reach the summary";
+
+    EXPECT_EQ(FolderFiles(saves + "Orig"), orig) << "the career the copy came from was written";
+    const std::string copy = ReadTextFile(saves + "Copy/Copy.car");
+    EXPECT_NE(copy.find("\nname=Copy\n"), std::string::npos) << copy;
+    EXPECT_NE(copy.find("\ndaysRun=4\n"), std::string::npos) << "the copy did not keep its day\n"
+                                                             << copy;
 }

@@ -3,6 +3,7 @@
 #include "tests/ui/Menus/EndOfDayDoubles.h"
 
 #include "engine/EntTree.h"
+#include "engine/Files.h"
 #include "game/Ents/AttrBase.h"
 #include "game/MtGame.h"
 #include "game/MtGameSave.h"
@@ -25,6 +26,13 @@ std::string CareerFile(const char* career) {
     return MtGameCareerPath(path, sizeof path, career) ? std::string(path) : std::string();
 }
 
+// The career record's fields, as text to compare.
+std::string CareerText(const Career& c) {
+    return std::string(c.name) + " " + std::to_string(c.cash) + " " + std::to_string(c.cashSave) +
+           " " + c.venueUnlock + " " + c.attrUnlock + " " + std::to_string(c.difficulty) + " " +
+           std::to_string(c.daysRun);
+}
+
 bool Exists(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0;
@@ -42,28 +50,28 @@ TEST_F(MenuEndOfDayTest, TheFiguresShowTheDaysMoney) {
     const size_t first = texts.size() - 5;
     EXPECT_EQ(texts[first], u"Starting Cash: $1000");
     EXPECT_EQ(texts[first + 1], u"Ending Cash: $850");
-    EXPECT_EQ(texts[first + 2], u" - deposits: $0");
+    EXPECT_EQ(texts[first + 2], u" - equipment at the day's start: $0");
     EXPECT_EQ(texts[first + 3], u" + deposit returns: $0");
     EXPECT_EQ(texts[first + 4], u" LOSS: $-150") << "a loss prints negative";
     EXPECT_NE(LogText().find("MenuEndOfDay: start 100000 end 85000 deposits 0 returns 0\n"),
               std::string::npos);
     EntDestroyTree(eod);
 
-    // No difference is a loss of 0. The deposits are not those placed but the worth the day
-    // opened on, cut toward zero as every line is, and the profit is the lines as shown.
+    // No difference is a loss of 0. The line taken off is not the deposits placed but the worth
+    // the day opened on, cut toward zero as every line is, and the profit is the lines as shown.
     Game()->cash = 100000;
     Game()->onDeposit = 199;
     eod = OpenSummary();
     texts = Texts(eod);
     ASSERT_GE(texts.size(), 5u);
     EXPECT_EQ(texts.back(), u" LOSS: $0");
-    EXPECT_EQ(texts[texts.size() - 3], u" - deposits: $0");
+    EXPECT_EQ(texts[texts.size() - 3], u" - equipment at the day's start: $0");
     EntDestroyTree(eod);
     Game()->day.startValue = 199;
     eod = OpenSummary();
     texts = Texts(eod);
     ASSERT_GE(texts.size(), 5u);
-    EXPECT_EQ(texts[texts.size() - 3], u" - deposits: $1");
+    EXPECT_EQ(texts[texts.size() - 3], u" - equipment at the day's start: $1");
     EXPECT_EQ(texts.back(), u" LOSS: $-1") << "1000 - 1000 - 1 + 0, as the lines read";
     EntDestroyTree(eod);
     Game()->day.startValue = 0;
@@ -113,7 +121,8 @@ TEST_F(MenuEndOfDayTest, RunAnotherDayGoesOnWithTheEndingCash) {
     EXPECT_TRUE(hud->IsActive());
     const std::string saved = ReadText(CareerFile("Ann"));
     EXPECT_NE(saved.find("daysRun=5"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("cash=110000"), std::string::npos) << "the deposit counts in the save";
+    EXPECT_NE(saved.find("\ncash=90000\n"), std::string::npos)
+        << "nothing stands: the career holds the ending cash alone, whatever onDeposit says";
 }
 
 TEST_F(MenuEndOfDayTest, ASandboxDayWritesNoCareer) {
@@ -126,24 +135,88 @@ TEST_F(MenuEndOfDayTest, ASandboxDayWritesNoCareer) {
     EXPECT_EQ(Game()->career.cash, 6000);
 }
 
-TEST_F(MenuEndOfDayTest, AFailedCareerSaveOnRunAnotherDayIsShownOverTheHud) {
+TEST_F(MenuEndOfDayTest, AFailedCareerSaveOnRunAnotherDayIsShownOverTheSummary) {
     StartDay(MTGAME_CAREER, "Ann", 1000, 2000);
     // A file where the career's folder must go: the save cannot be written, even by root.
     std::ofstream(std::string(MtGameSaveFolder()) + "Ann") << "sentinel";
     MenuEndOfDay* eod = OpenSummary();
     ASSERT_NE(eod, nullptr);
     Press(0);
-    EXPECT_EQ(Find<MenuEndOfDay>("MenuEndOfDay"), nullptr);
+    ASSERT_EQ(Find<MenuEndOfDay>("MenuEndOfDay"), eod) << "the day went on unsaved";
     auto* box = Find<MenuYesNo>("MenuYesNo");
     ASSERT_NE(box, nullptr) << "the failure is shown";
     EXPECT_EQ(std::u16string(box->title), u"SAVE FAILED");
     EXPECT_EQ(std::u16string(box->lines[0]), u"Ann");
-    EXPECT_EQ(hud->activations, 0) << "the HUD waits for the box";
-    EXPECT_EQ(Game()->cash, 2000) << "the day goes on with what is in memory";
+    EXPECT_EQ(hud->activations, 0) << "the HUD waits for the summary";
+    EXPECT_EQ(Game()->cash, 2000);
+    EXPECT_EQ(Game()->career.cash, 1000) << "the day's start is as it was";
     Press(0); // the box's OK
     EXPECT_EQ(Find<MenuYesNo>("MenuYesNo"), nullptr);
-    EXPECT_TRUE(hud->IsActive());
+    EXPECT_TRUE(eod->IsActive()) << "the summary is given back, to try again or leave";
     EXPECT_EQ(ReadText(std::string(MtGameSaveFolder()) + "Ann"), "sentinel");
+}
+
+// A write that fails halfway, on each way on from a career's day: the old career file, the live
+// cash, deposits and career stay exactly as they were, and the summary waits under the box.
+TEST_F(MenuEndOfDayTest, AFailedEndOfDayWriteLeavesTheGameAndTheCareerFileAsTheyWere) {
+    StartDay(MTGAME_CAREER, "Ann", 1000, 2000);
+    MtGame* game = Game();
+    AttrBase* attr = MakeAttr(0, 0.5f);
+    ASSERT_NE(attr, nullptr);
+    attr->inert = false;
+    game->onDeposit = 700;
+    game->career.daysRun = 6;
+    ASSERT_TRUE(MtGameSaveCareer(game, "Ann"));
+    const std::string file = ReadText(CareerFile("Ann"));
+    const std::string career = CareerText(game->career);
+    for (int32_t road : {0, 1}) {
+        MenuEndOfDay* eod = OpenSummary();
+        ASSERT_NE(eod, nullptr);
+        FileSetWriteFault(true);
+        Press(road);
+        FileSetWriteFault(false);
+        EXPECT_EQ(game->cash, 2000) << "road " << road;
+        EXPECT_EQ(game->onDeposit, 700) << "road " << road;
+        EXPECT_EQ(CareerText(game->career), career) << "road " << road;
+        EXPECT_EQ(ReadText(CareerFile("Ann")), file) << "road " << road;
+        EXPECT_EQ(Children(app.GetWorld()), 1) << "the carnival stands, road " << road;
+        ASSERT_EQ(Find<MenuEndOfDay>("MenuEndOfDay"), eod) << "road " << road;
+        ASSERT_NE(Find<MenuYesNo>("MenuYesNo"), nullptr) << "road " << road;
+        Press(1);
+        EXPECT_TRUE(eod->IsActive()) << "road " << road;
+        EntDestroyTree(eod);
+        Step();
+    }
+}
+
+// Both ways on save the same career for the same carnival: the ending cash and the worth the
+// summary's deposit returns show, not the price the worn equipment was bought at.
+TEST_F(MenuEndOfDayTest, BothRoadsSaveTheSameCashForTheSameCarnival) {
+    StartDay(MTGAME_CAREER, "Ann", 1000, 2000);
+    MtGame* game = Game();
+    AttrBase* attr = MakeAttr(0, 0.625f);
+    ASSERT_NE(attr, nullptr);
+    attr->inert = false;
+    int32_t returns = 0;
+    MtGameSumAttrValue(app.GetRoot(), &returns);
+    ASSERT_GT(returns, 0);
+    ASSERT_LT(returns, attr->info->deposit) << "nothing wore: worth and price are one";
+    std::string saved[2];
+    for (int32_t road : {0, 1}) {
+        game->cash = 2000;
+        game->career.cash = 1000;
+        game->career.daysRun = 4;
+        game->onDeposit = attr->info->deposit;
+        ASSERT_NE(OpenSummary(), nullptr);
+        Press(road);
+        ASSERT_EQ(Find<MenuEndOfDay>("MenuEndOfDay"), nullptr) << "road " << road;
+        saved[road] = ReadText(CareerFile("Ann"));
+        EXPECT_NE(saved[road].find("\ncash=" + std::to_string(2000 + returns) + "\n"),
+                  std::string::npos)
+            << "road " << road << ":\n"
+            << saved[road];
+    }
+    EXPECT_EQ(saved[0], saved[1]) << "the two roads saved two careers";
 }
 
 TEST_F(MenuEndOfDayTest, CareerSaveAndExitSavesClearsAndShowsTheSummary) {

@@ -512,16 +512,21 @@ TEST_F(SandboxRoadTest, EquipmentPlacedPastTheCashIsNoProfit) {
     auto* summary = dynamic_cast<MenuEndOfDay*>(Shown("MenuEndOfDay"));
     ASSERT_NE(summary, nullptr);
     std::vector<std::string> lines = Lines(summary);
-    ASSERT_GE(lines.size(), 5u);
-    lines.erase(lines.begin(), lines.end() - 5);
+    ASSERT_GE(lines.size(), 6u);
+    lines.erase(lines.begin(), lines.end() - 6);
     int32_t returns = 0;
     MtGameSumAttrValue(app.GetRoot(), &returns);
     const int64_t unpaid = (int64_t(placed) - start) / 100;
     const int64_t profit = game->cash / 100 - start / 100 - unpaid + returns / 100;
-    EXPECT_EQ(lines[2], " - deposits: $" + std::to_string(unpaid))
+    // Each line says what it is: no equipment stood when the day began, and what the cash
+    // could not pay for is a line of its own, taken off.
+    EXPECT_EQ(lines[0], "Starting Cash: $" + std::to_string(start / 100));
+    EXPECT_EQ(lines[1], "Ending Cash: $0");
+    EXPECT_EQ(lines[2], " - equipment at the day's start: $0");
+    EXPECT_EQ(lines[3], " - equipment not paid for: $" + std::to_string(unpaid))
         << "the deposits the cash could not pay are not taken off";
-    EXPECT_EQ(lines[3], " + deposit returns: $" + std::to_string(returns / 100));
-    EXPECT_EQ(lines[4],
+    EXPECT_EQ(lines[4], " + deposit returns: $" + std::to_string(returns / 100));
+    EXPECT_EQ(lines[5],
               std::string(profit > 0 ? " PROFIT: $" : " LOSS: $") + std::to_string(profit))
         << "equipment that was never paid for counts as profit";
 }
