@@ -42,12 +42,10 @@ class CharModel : public SharedObj {
     std::string assetFolder;
     // Where the characters' carried items sit, set by the character classes.
     float attachOffset[3] = {0, 0, 0};
+    // How the template mesh goes back to the model library that made it: the library sits above
+    // the kernel, so its loader leaves its release here with the mesh. Null: nothing to release.
+    void (*releaseMesh)(giSkinnedMesh* mesh) = nullptr;
 };
-
-// The model library's release of a skinned mesh it made (it sits above the kernel, so it hands
-// the function down when it fills a model). Null for none.
-void CharModelSetMeshRelease(void (*release)(giSkinnedMesh*));
-void CharModelReleaseMesh(giSkinnedMesh* mesh);
 
 // One more acquisition; the first makes the character shader (pass 0 = the lit texture pass)
 // and, when there is none, the skinning buffer.

@@ -105,6 +105,7 @@ void D3dSetRenderTexture(IDirect3DTexture8* texture, int size, IDirect3DSurface8
 // while not.
 // Kept for modders; nothing in the game calls it yet.
 HRESULT D3dRenderToTextureBegin();
+
 HRESULT D3dRenderToTextureEnd();
 
 // Shows "File: <file>, line:<line>\n<error text>" in a box captioned "D3D8 Error" (stderr and

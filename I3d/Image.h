@@ -60,6 +60,7 @@ I3dImage* ImgAlloc(int width, int height, int format);
 // A header over the caller's pixels, pitch padded to a multiple of 4.
 // Kept for modders; nothing in the game calls it yet.
 I3dImage* ImgWrap(int width, int height, int format, void* pixels);
+
 void ImgFree(I3dImage* img);
 // Every pixel = colour; a 3-byte pixel takes the bytes colour >> 16, colour >> 8, colour.
 void ImgFill(I3dImage* img, uint32_t colour);

@@ -10,8 +10,8 @@ set(FAIRLARK_LAYERS
 # These link only project libraries (and libc/libstdc++).
 set(FAIRLARK_NO_THIRD_PARTY platform d3dx engine I3dMath PathFind game)
 # Pairs "library:dependency" that the order alone would allow but that must stay apart: the
-# world's classes stand beside the game's entity classes, and reach the grid through a query
-# of the 3D entity base.
+# world's classes stand beside the game's entity classes, and ask the grid for its extent by an
+# entity message (ENT_MSG_GRID_EXTENT), never by a call into the game.
 set(FAIRLARK_FORBIDDEN_LINKS world:gameEnts)
 
 function(fairlark_check_layers)

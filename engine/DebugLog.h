@@ -32,6 +32,7 @@ uint32_t DbgOutputMask();
 // Full path of the log file; "" writes no file.
 // Kept for modders; nothing in the game calls it yet.
 void DbgSetLogFile(const char* path);
+
 void DbgDeleteLogFile();
 const char* DbgLogFile();
 

@@ -15,6 +15,7 @@ int64_t MemLiveBlocks();
 void MemZero(void* dst, size_t bytes);
 // Kept for modders; nothing in the game calls it yet.
 int MemZero32(void* dst, size_t count);
+
 void MemFill8(void* dst, uint8_t value, size_t count);
 void MemFill16(void* dst, uint16_t value, size_t count);
 void MemFill32(void* dst, uint32_t value, size_t count);

@@ -59,11 +59,13 @@ class PropField {
     virtual void SetInt(void* object, int value);
     // Kept for modders; nothing in the game calls it yet.
     virtual void GetPtr(const void* object, intptr_t* out) const;
+
     virtual void GetFloat(const void* object, float* out) const;
     virtual void GetBool(const void* object, uint8_t* out) const;
     virtual void GetInt(const void* object, int* out) const;
     // Kept for modders; nothing in the game calls it yet.
     virtual void SetRangeInt(int min, int max, int step);
+
     virtual void SetRangeFloat(float min, float max, float step);
     virtual const char* TypeName() const;
     // Bytes of the value as CopyOut writes them (string: its length + 1).

@@ -48,5 +48,6 @@ float RandBellSkewF(RandSource* source, float m);
 int RandInt(int n);
 // Kept for modders; nothing in the game calls it yet.
 int RandIntRange(int lo, int hi);
+
 float RandFloat(float max);
 float RandFloatRange(float lo, float hi);

@@ -69,6 +69,7 @@ VarEntry* VarTableFind(VarTable* table, const char* name);
 // Kept for modders; nothing in the game calls it yet.
 int VarTableAddByte(VarTable* table, const char* name, intptr_t offset, int def, int min, int max,
                     uint32_t flags = VAR_FLAGS_EDIT);
+
 int VarTableAddInt(VarTable* table, const char* name, intptr_t offset, int def, int min, int max,
                    uint32_t flags = VAR_FLAGS_EDIT);
 int VarTableAddFloat(VarTable* table, const char* name, intptr_t offset, float def, float min,

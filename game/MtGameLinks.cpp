@@ -2,6 +2,7 @@
 #include "game/MtGameLinks.h"
 
 #include "engine/DebugLog.h"
+#include "game/MtGameHost.h"
 
 static MtGameAttrLinks s_attr = {};
 static MtGameRubeGenLinks s_rubeGen = {};
@@ -12,6 +13,17 @@ void MtGameSetAttrLinks(const MtGameAttrLinks* links) {
 
 void MtGameSetRubeGenLinks(const MtGameRubeGenLinks* links) {
     s_rubeGen = links ? *links : MtGameRubeGenLinks{};
+}
+
+void MtGameWireSimulation(MtGameHost* host, const MtGameAttrLinks* attr,
+                          const MtGameRubeGenLinks* rubeGen) {
+    MtGameSetHost(host);
+    MtGameSetAttrLinks(attr);
+    MtGameSetRubeGenLinks(rubeGen);
+}
+
+void MtGameUnwireSimulation() {
+    MtGameWireSimulation(nullptr, nullptr, nullptr);
 }
 
 bool MtGameHasAttrLinks() {

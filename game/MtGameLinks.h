@@ -7,6 +7,7 @@
 #include "I3d/Math/MathTypes.h"
 
 class ENTBASE;
+class MtGameHost;
 
 struct MtGameAttrLinks {
     void (*startOfDay)(ENTBASE* attraction); // empties both queues
@@ -26,6 +27,13 @@ struct MtGameRubeGenLinks {
 // Null clears the links.
 void MtGameSetAttrLinks(const MtGameAttrLinks* links);
 void MtGameSetRubeGenLinks(const MtGameRubeGenLinks* links);
+// The simulation's rows of the wiring in one call: the game object's host (game/MtGameHost.h)
+// and the links to the attraction and generator classes. The game installs its own at start-up;
+// the day harness and the attraction tests install theirs, stand-ins where they need them. Null
+// clears a row; MtGameUnwireSimulation clears all three.
+void MtGameWireSimulation(MtGameHost* host, const MtGameAttrLinks* attr,
+                          const MtGameRubeGenLinks* rubeGen);
+void MtGameUnwireSimulation();
 // True while links are installed.
 bool MtGameHasAttrLinks();
 bool MtGameHasRubeGenLinks();

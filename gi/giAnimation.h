@@ -66,6 +66,7 @@ class giAnimation {
     // Removes the first trigger whose name equals `name` exactly.
     // Kept for modders; nothing in the game calls it yet.
     void RemoveTrigger(const std::string& name);
+
     void ClearTriggers();
 
     const std::vector<giAnimTrack>& Tracks() const { return m_tracks; }

@@ -69,6 +69,7 @@ class giSkeleton {
     // By name, compared after lower-casing it; null or -1 when there is none.
     // Kept for modders; nothing in the game calls it yet.
     const giSkeletonBone* FindBone(const std::string& name) const;
+
     int FindBoneIndex(const std::string& name) const;
     // "" outside 0 <= index < bone count.
     // Kept for modders; nothing in the game calls it yet.

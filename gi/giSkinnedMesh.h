@@ -52,9 +52,11 @@ class giSkinnedMesh {
     // Changes the playback rate without a jump in any layer's time; 0 and NaN are ignored.
     // Kept for modders; nothing in the game calls it yet.
     virtual void SetSpeed(float speed);
+
     virtual void SetTransform(const giVec3& position, const giQuat& orientation);
     // Kept for modders; nothing in the game calls it yet.
     virtual void SetPosition(const giVec3& position);
+
     virtual void SetOrientation(const giQuat& orientation);
     // Kept for modders; nothing in the game calls it yet.
     void SetWorldMatrix(const giMat44& m);
@@ -73,6 +75,7 @@ class giSkinnedMesh {
     // Kept for modders; nothing in the game calls it yet.
     void AddLayer(const std::string& name, bool looping, float fadeTime, float weight,
                   int32_t group);
+
     void PlayExclusive(const std::string& name, bool looping, float fadeTime, float weight,
                        int32_t group);
     // Kept for modders; nothing in the game calls these yet.
@@ -86,6 +89,7 @@ class giSkinnedMesh {
     // Layers still playing it keep it (the cache owns it).
     // Kept for modders; nothing in the game calls it yet.
     void RemoveAnimation(const std::string& name);
+
     giAnimation* FindAnimation(const std::string& name) const;
     // Made and appended when absent.
     giAnimGroup* GetGroup(int32_t id);

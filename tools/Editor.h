@@ -63,6 +63,7 @@ void EditorUpdate(Editor* editor, float realSeconds);
 void EditorEnter(Editor* editor, void* mainWindow);
 // Kept for modders; nothing in the game calls it yet.
 void EditorLeave(Editor* editor);
+
 bool EditorIsActive(Editor* editor);
 // Kept for modders; nothing in the game calls these yet.
 void EditorLayout(Editor* editor);
@@ -70,6 +71,7 @@ void EditorCommand(Editor* editor, int notification, int id);
 void* EditorGameWindow(Editor* editor);
 // Kept for modders; nothing in the game calls it yet.
 void EditorMaximize(Editor* editor);
+
 bool EditorViewSize(Editor* editor, int* width, int* height);
 bool EditorHandleEvent(Editor* editor, SDL_Event& event);
 void EditorEntityGone(Editor* editor, const ENTBASE* gone);

@@ -51,6 +51,7 @@ class Ctl3Base : public ENTBASE {
     // The user word and the control itself; 1.
     // Kept for modders; nothing in the game calls it yet.
     virtual int GetUserWord(intptr_t* word, Ctl3Base** control);
+
     virtual void GainFocus();
     virtual void LoseFocus();
     virtual void CaptureReleased();

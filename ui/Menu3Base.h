@@ -64,6 +64,7 @@ class Menu3Base : public ENTBASE, public Ctl3AlphaSource {
     int ForwardToCtl(const SlEvent* event, int32_t id);
     // Kept for modders; nothing in the game calls it yet.
     Ctl3Base* CtlAtPoint(float x, float y);
+
     Ctl3Base* EnabledCtlAtPoint(float x, float y);
     bool SetCtlChecked(int32_t id, bool on);
     int GetCtlChecked(int32_t id);

@@ -83,6 +83,7 @@ StaticTextBox* MenuKitTextBox(int32_t id, const char16_t* text, float x, float y
 // Kept for modders; nothing in the game calls it yet.
 StaticTextBox* MenuKitTextBox16(int32_t id, const char16_t* text, float x, float y, float right,
                                 float bottom, ENTBASE* menu);
+
 StaticTextBox* MenuKitTextBox20(int32_t id, const char16_t* text, float x, float y, float right,
                                 float bottom, ENTBASE* menu);
 

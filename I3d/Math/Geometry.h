@@ -21,6 +21,7 @@ void BoxFromSize(float box[6], float sx, float sy, float sz);
 void BoxCenter(const float box[6], VECTOR3* out);
 // Kept for modders; nothing in the game calls it yet.
 void BoxSize(const float box[6], VECTOR3* out);
+
 void BoxAddPoint(float box[6], const VECTOR3* p);
 void BoxAddSphere(float box[6], const VECTOR3* centre, float radius);
 // Kept for modders; nothing in the game calls it yet.

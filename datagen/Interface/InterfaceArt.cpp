@@ -1,5 +1,7 @@
 // The interface art's painter: a row of the table made into its image and written out, and the
 // text drawing the other products share.
+// Sections: colours and boxes; measuring text; the pictures of each kind; caption fonts; shared
+// text helpers; frames and painting a row.
 #include "datagen/Interface/InterfaceArt.h"
 #include "datagen/Interface/InterfaceArtTools.h"
 
@@ -16,6 +18,8 @@
 namespace {
 
 constexpr uint32_t kBorder = 2;
+
+// ---- colours and boxes ----
 
 uint32_t Lighter(uint32_t argb) {
     uint32_t out = argb & 0xFF000000u;
@@ -63,6 +67,8 @@ void DrawArrow(GenImage* img, const ArtRow& row, uint32_t frame, uint32_t fill) 
         }
 }
 
+// ---- measuring text ----
+
 const AbcRecord& Glyph(const AbcMetrics& m, char c) {
     const size_t code = (unsigned char)c;
     return m.records[code < m.table.size() ? m.table[code] : 0];
@@ -89,6 +95,8 @@ int InkWidth(const AbcMetrics& m, const char* text) {
     const AbcRecord& last = Glyph(m, text[std::strlen(text) - 1]);
     return TextWidth(m, text) - Glyph(m, text[0]).a - Advance(last) + last.a + last.b;
 }
+
+// ---- the pictures of each kind ----
 
 // The caption's glyphs centred in the frame, inside the border; texel (4, 4) is left alone. A
 // panel the screens write on has it along its bottom edge instead, in its border's colour, clear
@@ -220,6 +228,8 @@ void DrawBulbs(GenImage* img, const ArtRow& row, uint32_t frame) {
         }
 }
 
+// ---- caption fonts ----
+
 bool RenderCaptionFont(const char* text, int points, GenFont* font, std::string* error) {
     return ArtRenderFaceFont(kArtFace, text, points, font, error);
 }
@@ -264,6 +274,8 @@ void ArtDrawText(GenImage* img, const GenFont& font, const char* text, uint32_t 
     }
 }
 
+// ---- shared text helpers ----
+
 // The caption broken at blanks into lines no wider than `width`; a word wider than that stands on
 // a line of its own (and is clipped where it is drawn).
 std::vector<std::string> ArtWrapCaption(const AbcMetrics& m, const std::string& text, int width) {
@@ -304,6 +316,8 @@ std::string ArtLowerTitle(const std::string& path) {
                    [](unsigned char c) { return char(std::tolower(c)); });
     return title;
 }
+
+// ---- frames and painting a row ----
 
 uint32_t ArtFrameTop(const ArtRow& row, uint32_t frame) {
     return row.top + frame * row.cellHeight;

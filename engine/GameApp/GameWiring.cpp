@@ -1,11 +1,17 @@
-// Every host record and hook through which a library below the application reaches what sits
-// above it, one record a library where it has several needs: the engine core's (the beep and the
-// editor's removals), the render kernel's (the model library's bindings), the scripts' (the day
-// start and the close check), the screens' (the application and its scene clearing), the game
-// object's host and its links to the attraction and generator classes, the camera's host and
-// fly-to, and the editor's event routing and made entities. All are installed here at
-// start-up and removed here at shutdown, so no class registration installs one on the side; the
-// table below names each for the tests. The program's own tools are chosen here too.
+// The wiring table: the host records and hooks through which a library below the application
+// reaches what sits above it, one record a library where it has several needs: the engine core's
+// (the beep and the editor's removals), the render kernel's (the model library's bindings), the
+// scripts' (the day start and the close check), the screens' (the application and its scene
+// clearing), the simulation's three rows (the game object's host and its links to the attraction
+// and generator classes, in one call the test harnesses make too), the camera's host and fly-to,
+// and the editor's event routing and made entities. WireHooks installs each row at start-up and
+// UnwireHooks removes it at shutdown; g_gameWiring below lists them for the tests. The camera
+// class also drops its fly-to as it is unregistered, a second removal, never an install.
+// Two hooks stay outside the table on purpose: the log's sink (PlatSetLogSink), which the debug
+// log installs as the program loads, so that the platform's first lines reach the log before the
+// application exists; and the editor view's compose hook (I3dSetComposeHook), which editor mode
+// holds only while it is on.
+// The program's own tools are chosen here too (GameInstallShippedTools).
 #include "engine/GameApp/GameApp.h"
 
 #include "I3d/KernelHost.h"
@@ -68,9 +74,7 @@ void GameApp::WireHooks() {
     EngineSetHost(&m_engineHost);
     I3dSetHost(&kKernelHost);
     // The game object is made by the start-up script's tree; the scripts start its days.
-    MtGameSetHost(&m_gameHost);
-    MtGameSetAttrLinks(AttrBaseLinks());
-    MtGameSetRubeGenLinks(RubeGenLinks());
+    MtGameWireSimulation(&m_gameHost, AttrBaseLinks(), RubeGenLinks());
     CameraVantorSetHost(&m_cameraHost);
     CameraVantorSetFlyTo(CameraVantorFlyTo);
     ScriptSetHost(&kScriptHost);
@@ -85,9 +89,7 @@ void GameApp::UnwireHooks() {
     ScriptSetHost(nullptr);
     EngineSetHost(nullptr);
     I3dSetHost(nullptr);
-    MtGameSetHost(nullptr);
-    MtGameSetAttrLinks(nullptr);
-    MtGameSetRubeGenLinks(nullptr);
+    MtGameUnwireSimulation();
     CameraVantorSetHost(nullptr);
     CameraVantorSetFlyTo(nullptr);
     MenuSetHost(nullptr);

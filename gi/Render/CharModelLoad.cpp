@@ -88,14 +88,13 @@ bool CharModelLoad(CharModel* model, const char* descriptorPath, const char* ass
     model->descriptorPath = descriptorPath;
     model->assetFolder = assetFolder ? assetFolder : "";
     if (!model->manager) model->manager = giModelDefManager::Get();
-    CharModelSetMeshRelease(ReleaseMesh);
-
     giSkinnedMesh* mesh = model->manager->CreateFromDescriptor(descriptorPath, assetFolder, true);
     if (!mesh) {
         DbgPrintf(DBG_GENERAL, "CharModelLoad: cannot load %s\n", descriptorPath);
         return false;
     }
     model->templateMesh = mesh;
+    model->releaseMesh = ReleaseMesh;
     const giGmModel& gm = *mesh->Model();
     const int parts = gm.PartCount();
     int64_t total = 0;

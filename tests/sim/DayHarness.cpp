@@ -122,8 +122,7 @@ void SimRegisterStandIns() {
     if (!EntClassFind("SimStandIn")) EntCreateClass(StandInProc, 0, 0);
     static const MtGameAttrLinks attr = {StandInStartOfDay, StandInValue};
     static const MtGameRubeGenLinks gen = {StandInAddExtra, StandInSpawnPosition, nullptr};
-    MtGameSetAttrLinks(&attr);
-    MtGameSetRubeGenLinks(&gen);
+    MtGameWireSimulation(MtGameGetHost(), &attr, &gen);
 }
 
 SimStandIn* MakeStandIn(ENTBASE* parent, const char* type, const char* name) {
@@ -150,7 +149,7 @@ DayHarness::DayHarness(const Options& opts) : options(opts) {
     host.clock = FrameClockNew();
     host.data = options.data;
     host.program = dir / "program/";
-    MtGameSetHost(&host);
+    MtGameWireSimulation(&host, nullptr, nullptr);
 
     EntSystemInit();
     if (ScriptMgr* mgr = ScriptMgrGet()) {
@@ -187,11 +186,9 @@ DayHarness::~DayHarness() {
     EntDestroyTree(root);
     s_eventGame = nullptr;
     ScriptSetHost(nullptr);
-    MtGameSetAttrLinks(nullptr);
-    MtGameSetRubeGenLinks(nullptr);
     ScriptMgrDestroy();
     EntSystemShutdown();
-    MtGameSetHost(nullptr);
+    MtGameUnwireSimulation();
     FrameClockFree(host.clock);
     RestoreEnv("HOME", m_hadHome, m_oldHome);
     RestoreEnv("XDG_DOCUMENTS_DIR", m_hadDocuments, m_oldDocuments);

@@ -80,6 +80,8 @@ intptr_t GenProc(EntNode* n, int m, intptr_t a, intptr_t b, intptr_t c) {
 void RecordDelay(ENTBASE*, float seconds) {
     g_delayChanges.push_back(seconds);
 }
+// The generator's links record the spawn-delay changes the attractions ask for.
+const MtGameRubeGenLinks kAttrGenLinks = {nullptr, nullptr, RecordDelay};
 
 struct TypeKeys {
     const char* keys;
@@ -108,8 +110,7 @@ void RegisterAttrTestClasses() {
     EntCreateClass(NullProc, 0, 0);
     EntCreateClass(PatronProc, 0, 0);
     EntCreateClass(GenProc, 0, 0);
-    static const MtGameRubeGenLinks links = {nullptr, nullptr, RecordDelay};
-    MtGameSetRubeGenLinks(&links);
+    MtGameSetRubeGenLinks(&kAttrGenLinks);
 }
 
 std::string AttrTestDataIni() {
@@ -149,7 +150,8 @@ void AttrWorld::Build() {
     RegisterAttrTestClasses();
     EntCreateClass(EcMtGameProc, 0, 0);
     EntCreateClass(EcMtPowerGridProc, 0, 0);
-    if (EntCreateClass(EcAttrBaseProc, 0, 0) == 0) MtGameSetAttrLinks(AttrBaseLinks());
+    EntCreateClass(EcAttrBaseProc, 0, 0);
+    MtGameWireSimulation(&host, AttrBaseLinks(), &kAttrGenLinks);
 
     root = EntCreateChild("TestNull", nullptr);
     root->SetName("Root");
@@ -166,9 +168,7 @@ void AttrWorld::Build() {
 void AttrWorld::Teardown() {
     EntDestroyTree(root);
     EntSystemShutdown();
-    MtGameSetRubeGenLinks(nullptr);
-    MtGameSetAttrLinks(nullptr);
-    MtGameSetHost(nullptr);
+    MtGameUnwireSimulation();
 }
 
 AttrBase* AttrWorld::Make(int type, const char* name) {
