@@ -8,6 +8,13 @@ Cents MoneyAdd(Cents cash, Cents amount) {
     return (int32_t)sum;
 }
 
+int MoneyWholeDollars(int64_t cents) {
+    const int64_t dollars = cents / 100;
+    if (dollars > INT32_MAX) return INT32_MAX;
+    if (dollars < INT32_MIN) return INT32_MIN;
+    return (int)dollars;
+}
+
 Cents MoneyCharge(Cents cash, Cents cost) {
     if (cost <= 0) return cash;
     return cash >= cost ? cash - cost : 0;

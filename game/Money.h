@@ -17,3 +17,7 @@ Cents MoneyAdd(Cents cash, Cents amount);
 // cash - cost, or 0 when the cost is larger than the cash (a negative cash stays as it is when
 // nothing is charged: a cost of 0 or less leaves it).
 Cents MoneyCharge(Cents cash, Cents cost);
+// Whole dollars of a cent count, as every screen shows money ("$%i"): truncated toward zero, so
+// a figure is never shown rounded up to money that is not there, and held within what "%i"
+// prints (a 64-bit sum of cents may pass it).
+int MoneyWholeDollars(int64_t cents);

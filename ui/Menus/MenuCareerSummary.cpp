@@ -5,6 +5,7 @@
 #include "engine/PropDb.h"
 #include "engine/WideFormat.h"
 #include "engine/WorldClass.h"
+#include "game/Money.h"
 #include "game/MtGame.h"
 #include "ui/MenuKit.h"
 #include "ui/Menus/CareerMenus.h"
@@ -34,7 +35,7 @@ int MenuCareerSummary::Create(EntNode* n) {
         char16_t line[kLineMax];
         WideFromNarrow(career.name, line, kShownNameMax + 1);
         MenuKitTextCentred(line, 512.0f, 300.0f, this);
-        WideFormat(line, kLineMax, u"Cash: $%i", career.cash / 100);
+        WideFormat(line, kLineMax, u"Cash: $%i", MoneyWholeDollars(career.cash));
         MenuKitTextCentred(line, 512.0f, 400.0f, this);
         const char16_t* title = nullptr;
         int next = 0;
@@ -42,7 +43,7 @@ int MenuCareerSummary::Create(EntNode* n) {
         WideFormat(line, kLineMax, u"Current Rank: %s", title ? title : u"");
         MenuKitTextCentred(line, 512.0f, 480.0f, this);
         if (next >= 1)
-            WideFormat(line, kLineMax, u"Next rank at: $%i", next / 100);
+            WideFormat(line, kLineMax, u"Next rank at: $%i", MoneyWholeDollars(next));
         else
             WideFormat(line, kLineMax, u"You are a Master of the Midway!");
         MenuKitTextCentred(line, 512.0f, 520.0f, this);

@@ -6,6 +6,7 @@
 #include "engine/PropDb.h"
 #include "engine/WideFormat.h"
 #include "engine/WorldClass.h"
+#include "game/Money.h"
 #include "game/MtGame.h"
 #include "game/MtGameSave.h"
 #include "ui/MenuKit.h"
@@ -22,14 +23,9 @@ constexpr const char* kScript = "Menu\\EquipResource\\EquipResource.lua";
 enum { kLineMax = 96 };
 constexpr float kLineStep = 24.0f;
 
-// Whole dollars of a cent count, truncated toward zero, held within what "%i" prints.
-int Dollars(int64_t cents) {
-    return static_cast<int>(cents / 100);
-}
-
 void Line(const char16_t* format, int64_t cents, float y, ENTBASE* menu) {
     char16_t text[kLineMax];
-    WideFormat(text, kLineMax, format, Dollars(cents));
+    WideFormat(text, kLineMax, format, MoneyWholeDollars(cents));
     MenuKitText(text, 400.0f, y, menu);
 }
 
@@ -60,8 +56,9 @@ int MenuEndOfDay::Create(EntNode* n) {
         const int64_t profit = MtGameDayProfit(g);
         // Each line is cut to whole dollars apart: the profit is shown as the lines shown add
         // up, so a player's sum of them is the figure printed.
-        const int64_t shown =
-            Dollars(end) - Dollars(start) - Dollars(opening) - Dollars(unpaid) + Dollars(returns);
+        const int64_t shown = MoneyWholeDollars(end) - MoneyWholeDollars(start) -
+                              MoneyWholeDollars(opening) - MoneyWholeDollars(unpaid) +
+                              MoneyWholeDollars(returns);
         // Equipment bought on credit has a line of its own, under the worth the day began with;
         // the lines after it move down one.
         const float below = unpaid != 0 ? kLineStep : 0.0f;

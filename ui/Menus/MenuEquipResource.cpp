@@ -2,6 +2,7 @@
 // Sections: the class table, colours and helpers; the game, locks and prices; life; the list; the
 // frame and the input; opening and the class procedure.
 #include "ui/Menus/MenuEquipResource.h"
+#include "game/Money.h"
 
 #include "engine/DebugLog.h"
 #include "engine/FrameClock.h"
@@ -261,7 +262,7 @@ void MenuEquipResource::FillRows() {
         // Dollars and cents, not whole dollars: hourly costs show two decimals everywhere, and a
         // $2.50 stand read "$2/hr" here beside the hourly cost report's "$2.50".
         WideFormat(line, CTL3_LABEL_MAX + 1, u"%s  -  $%.2f/hr  deposit:$%i", type->name,
-                   double(type->idleCost) * 0.01, type->deposit / 100);
+                   double(type->idleCost) * 0.01, MoneyWholeDollars(type->deposit));
         title->SetTextW(line);
         const bool badge = (lock && lock->visible) || (money && money->visible);
         RowBadgePlace(text, lock, money, rank, badge, kPickRowRight);

@@ -8,6 +8,7 @@
 #include "engine/TimeText.h"
 #include "engine/WideFormat.h"
 #include "game/Ents/RubeGen.h"
+#include "game/Money.h"
 #include "game/MtGame.h"
 #include "game/MtPowerGrid.h"
 #include "ui/Ctl3StatBar3Color.h"
@@ -120,7 +121,7 @@ int MenuGameRunning::Update(float dt) {
 
     char16_t text[32];
     if (cashText) {
-        WideFormat(text, 32, u"$%i", shownCash / 100);
+        WideFormat(text, 32, u"$%i", MoneyWholeDollars(shownCash));
         cashText->SetTextW(text);
     }
 

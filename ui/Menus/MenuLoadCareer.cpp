@@ -5,6 +5,7 @@
 #include "engine/PropDb.h"
 #include "engine/WideFormat.h"
 #include "engine/WorldClass.h"
+#include "game/Money.h"
 #include "game/MtGame.h"
 #include "game/MtGameSave.h"
 #include "ui/Menus/LoadListHeader.h"
@@ -46,7 +47,7 @@ void MenuLoadCareer::RowCells(ReportSink& sink) {
         const float y = RowY(row);
         WideFromUtf8(e.name, cell, LOAD_NAME_MAX + 1);
         sink.TextUpTo(kColumn[0], cellTo(0), y, kLoadRowColour, cell);
-        WideFormat(cell, kCellMax, u"$%i", e.first / 100);
+        WideFormat(cell, kCellMax, u"$%i", MoneyWholeDollars(e.first));
         sink.TextUpTo(kColumn[1], cellTo(1), y, kLoadRowColour, cell);
         const char16_t* rank = nullptr;
         int next = 0;

@@ -6,6 +6,7 @@
 #include "engine/Input/SlInput.h"
 #include "engine/WideFormat.h"
 #include "engine/WorldClass.h"
+#include "game/Money.h"
 #include "game/MtGame.h"
 #include "ui/GraphicButton.h"
 #include "ui/MenuKit.h"
@@ -108,7 +109,7 @@ int MenuMidwaySelector::Create(EntNode* n) {
     // A sandbox shows the cash it will start with: its counter counts down from there and stops
     // at $0, so "unlimited" would promise what it does not do.
     char16_t cash[64];
-    WideFormat(cash, 64, u"Cash: $%i", mt ? MtGameSetupCash(mt) / 100 : 0);
+    WideFormat(cash, 64, u"Cash: $%i", mt ? MoneyWholeDollars(MtGameSetupCash(mt)) : 0);
     MenuKitTextCentred(cash, 512.0f, 620.0f, this);
 
     LinkCtlNav(MIDWAY_NEXT, MIDWAY_DOWN, MIDWAY_UP, MIDWAY_BACK, MIDWAY_BACK);
@@ -157,7 +158,8 @@ void MenuMidwaySelector::FillRows() {
             if (locked) rank->SetTextW(MtGameRankName(mt, v->unlockPrice));
         }
         char16_t line[CTL3_LABEL_MAX + 1];
-        WideFormat(line, CTL3_LABEL_MAX + 1, u"%s  -  daily rent: $%i", v->name, v->rent / 100);
+        WideFormat(line, CTL3_LABEL_MAX + 1, u"%s  -  daily rent: $%i", v->name,
+                   MoneyWholeDollars(v->rent));
         title->SetTextW(line);
         RowBadgePlace(text, lock, nullptr, rank, locked, kPickRowRight);
         text->SetText(v->description);

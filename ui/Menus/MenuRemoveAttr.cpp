@@ -5,6 +5,7 @@
 #include "engine/WorldClass.h"
 #include "game/AttrInfo.h"
 #include "game/Ents/AttrBase.h"
+#include "game/Money.h"
 #include "ui/MenuKit.h"
 #include "ui/Menus/HudPlacement.h"
 #include "ui/StaticTextBox.h"
@@ -18,7 +19,7 @@ void MenuRemoveAttrMessage(int32_t value, int32_t deposit, char16_t* out, int si
     WideFormat(out, size_t(size),
                u"Are you sure you want to remove this attraction?\n\nYou will get back $%i of "
                u"your $%i deposit.",
-               int(value / 100), int(deposit / 100));
+               MoneyWholeDollars(value), MoneyWholeDollars(deposit));
 }
 
 int MenuRemoveAttr::Create(EntNode* node) {

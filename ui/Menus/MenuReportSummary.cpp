@@ -3,6 +3,7 @@
 
 #include "engine/DebugLog.h"
 #include "engine/WideFormat.h"
+#include "game/Money.h"
 #include "game/MtGame.h"
 #include "ui/MenuKit.h"
 #include "ui/Menus/MenuReportBase.h"
@@ -10,11 +11,6 @@
 
 namespace {
 constexpr int kLine = 256;
-
-// Whole dollars of an amount in cents, truncated toward zero.
-int Dollars(int32_t cents) {
-    return int(cents / 100);
-}
 
 void Line(const char16_t* text, float y, ENTBASE* menu) {
     MenuKitTextCentred(text, 512.0f, y, menu);
@@ -34,13 +30,13 @@ int MenuReportSummary::Create(EntNode* n) {
         WideFromNarrow(mtGame->career.name, text, 129);
         Line(text, 300.0f, this);
         const int32_t startCash = mtGame->career.cash;
-        WideFormat(text, kLine, u"Cash Before Today: $%i", Dollars(startCash));
+        WideFormat(text, kLine, u"Cash Before Today: $%i", MoneyWholeDollars(startCash));
         Line(text, 340.0f, this);
-        WideFormat(text, kLine, u"Current Cash: $%i", Dollars(mtGame->cash));
+        WideFormat(text, kLine, u"Current Cash: $%i", MoneyWholeDollars(mtGame->cash));
         Line(text, 380.0f, this);
         // What the equipment standing would give back, as the end-of-day summary's deposit
         // returns name it: the deposits placed, less what wear has taken.
-        WideFormat(text, kLine, u"On Deposit: $%i", Dollars(MtGameDayReturns(mtGame)));
+        WideFormat(text, kLine, u"On Deposit: $%i", MoneyWholeDollars(MtGameDayReturns(mtGame)));
         Line(text, 420.0f, this);
         // The rank is the one the day started with: what the player earns today counts tomorrow.
         const char16_t* rank = u"";
@@ -49,7 +45,7 @@ int MenuReportSummary::Create(EntNode* n) {
         WideFormat(text, kLine, u"Current Rank: %s", rank ? rank : u"");
         Line(text, 480.0f, this);
         if (next >= 1)
-            WideFormat(text, kLine, u"Next rank at: $%i", Dollars(next));
+            WideFormat(text, kLine, u"Next rank at: $%i", MoneyWholeDollars(next));
         else
             WideFormat(text, kLine, u"You are a Master of the Midway!");
         Line(text, 520.0f, this);

@@ -1,5 +1,6 @@
 // The venue set-up.
 #include "ui/Menus/MenuVenueSetup.h"
+#include "game/Money.h"
 #include "ui/Menus/MenuFrontEnd.h"
 
 #include "engine/DebugLog.h"
@@ -40,11 +41,6 @@ const Advert kAdverts[] = {
 
 // The right column stands clear of "ADVERTISING (per day)" (at 540 the two touched).
 constexpr float kRightColumnX = 572.0f;
-
-// The whole dollars of an amount in cents, truncated toward zero.
-int Dollars(int64_t cents) {
-    return int(std::clamp<int64_t>(cents / 100, INT32_MIN, INT32_MAX));
-}
 } // namespace
 
 int MenuVenueSetup::CopyClassName(char* buffer) {
@@ -74,7 +70,7 @@ int MenuVenueSetup::Create(EntNode* n) {
     MenuKitCheckBox(SETUP_PRICE_100, u"$1.00", 300.0f, 432.0f, 0, 1, this);
     for (const Advert& ad : kAdverts) {
         char16_t label[64];
-        WideFormat(label, 64, ad.label, vals ? Dollars(vals->*ad.cost) : 0);
+        WideFormat(label, 64, ad.label, vals ? MoneyWholeDollars(vals->*ad.cost) : 0);
         MenuKitCheckBox(ad.id, label, 300.0f, ad.y, 0, -1, this);
     }
     freeTickets = MenuKitMake<IncDecButton>("IncDecButton", this, SETUP_FREE_TICKETS, kRightColumnX,
@@ -107,13 +103,13 @@ int MenuVenueSetup::Create(EntNode* n) {
     MenuKitText(u"FREE TICKET PROMO", kRightColumnX, 360.0f, this);
     MenuKitText(u"FIXED DAILY COSTS:", kRightColumnX, 480.0f, this);
     char16_t line[64];
-    WideFormat(line, 64, u"Venue Rental: $%i", venue ? Dollars(venue->rent) : 0);
+    WideFormat(line, 64, u"Venue Rental: $%i", venue ? MoneyWholeDollars(venue->rent) : 0);
     MenuKitText(line, kRightColumnX, 504.0f, this);
     promotionsText = MenuKitText(u"Promotions:", kRightColumnX, 528.0f, this);
     totalText = MenuKitText(u"DAILY COST:", kRightColumnX, 552.0f, this);
     UpdateCosts();
     // A new sandbox's own cash, not that of a sandbox loaded before (kept in the career record).
-    WideFormat(line, 64, u"Cash: $%i", mtGame ? Dollars(MtGameSetupCash(mtGame)) : 0);
+    WideFormat(line, 64, u"Cash: $%i", mtGame ? MoneyWholeDollars(MtGameSetupCash(mtGame)) : 0);
     MenuKitTextCentred(line, 512.0f, 620.0f, this);
 
     if (mtGame) {
@@ -142,10 +138,10 @@ void MenuVenueSetup::UpdateCosts() {
         for (const Advert& ad : kAdverts)
             if (mtGame->marketingFlags & ad.bit) promotions += mtGame->gameVals.*ad.cost;
     char16_t line[64];
-    WideFormat(line, 64, u"Promotions: $%i", Dollars(promotions));
+    WideFormat(line, 64, u"Promotions: $%i", MoneyWholeDollars(promotions));
     if (promotionsText) promotionsText->SetTextW(line);
     WideFormat(line, 64, u"TOTAL DAILY COST: $%i",
-               Dollars(int64_t(venue ? venue->rent : 0) + promotions));
+               MoneyWholeDollars(int64_t(venue ? venue->rent : 0) + promotions));
     if (totalText) totalText->SetTextW(line);
 }
 
