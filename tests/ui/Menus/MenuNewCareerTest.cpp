@@ -335,3 +335,42 @@ TEST_F(MenuNewCareerTest, EnterAtTheEndOfTheNameStartsTheCareer) {
     EXPECT_TRUE(Shown("MenuCareerSummary"));
     EXPECT_TRUE(PathExistsOnDisk(Saves() + "New Playerd"));
 }
+
+// The player comes from "New Career", whose place the name field takes, types the name and
+// clicks a difficulty once: that click ends the typing and chooses it too.
+TEST_F(MenuNewCareerTest, OneClickAfterTypingTheNameChoosesTheDifficulty) {
+    StartCareerUi();
+    struct Choice {
+        const char* name;
+        int32_t id;
+        float x;
+        int32_t difficulty;
+        int32_t cash;
+    };
+    for (const Choice& choice : {Choice{"Hardy", 6, 607, 2, 250000}, Choice{"Easy", 4, 309, 0, 1000000}}) {
+        SCOPED_TRACE(choice.name);
+        MenuNewCareer* screen = NewCareer(Open("MenuNewCareer"));
+        ASSERT_TRUE(screen);
+        auto* field = dynamic_cast<EditLine*>(screen->FindCtl(2));
+        ASSERT_TRUE(field);
+        MouseMove(512, 372); // over the field
+        Step();
+        field->SetText("");
+        TypeText(choice.name);
+        Step();
+        ASSERT_TRUE(field->Editing());
+        Click(choice.x + 20, 460 + 10);
+        EXPECT_FALSE(field->Editing()) << "the click did not end the typing";
+        EXPECT_EQ(screen->GetCtlChecked(choice.id), 1) << "the click only took the focus";
+        EXPECT_EQ(screen->GetCtlChecked(5), choice.id == 5 ? 1 : 0);
+        EXPECT_EQ(Ctl3GetFocus(), screen->FindCtl(choice.id));
+        Click(560 + 20, 518 + 10); // Start
+        Step();
+        ASSERT_TRUE(Shown("MenuCareerSummary"));
+        EXPECT_EQ(Game()->career.difficulty, choice.difficulty);
+        EXPECT_EQ(Game()->career.cash, choice.cash);
+        EXPECT_STREQ(Game()->career.name, choice.name);
+        EntDestroyTree(Shown("MenuCareerSummary"));
+        Step();
+    }
+}
