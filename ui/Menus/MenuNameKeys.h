@@ -19,4 +19,6 @@ class MenuNameKeys {
   private:
     // Escape went down while the name was being typed: it ends the typing, not the screen.
     bool m_escapeEndsEditing = false;
+    // Enter went down while the name was being typed: its release belongs to no control.
+    bool m_selectEndedEditing = false;
 };

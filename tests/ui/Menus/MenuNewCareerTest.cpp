@@ -332,14 +332,22 @@ TEST_F(MenuNewCareerTest, TypingIntoTheHighlightedNameEditsItAndTheChoicesAreLab
     EXPECT_EQ(titles, 1) << "the panel has no title, as the other career screens have";
 }
 
-// Enter at the end of the typed name is Start: the name is taken without a move to the button.
+// Enter at the end of the typed name is Start: the name is taken without a move to the button,
+// wherever the pointer rests.
 TEST_F(MenuNewCareerTest, EnterAtTheEndOfTheNameStartsTheCareer) {
     StartCareerUi();
-    ASSERT_TRUE(NewCareer(Open("MenuNewCareer")));
+    MenuNewCareer* screen = NewCareer(Open("MenuNewCareer"));
+    ASSERT_TRUE(screen);
     TypeText("d");
     Step();
-    Tap(SDL_SCANCODE_RETURN);
+    // The pointer rests on Back, which takes the focus: the key is still the name's alone.
+    const Ctl3Base* back = screen->FindCtl(0);
+    ASSERT_TRUE(back);
+    MouseMove((back->rect.left + back->rect.right) / 2, (back->rect.top + back->rect.bottom) / 2);
     Step();
+    Key(SDL_SCANCODE_RETURN, true); // down and up within one frame
+    Key(SDL_SCANCODE_RETURN, false);
+    Step(2);
     EXPECT_EQ(Shown("NewCareer"), nullptr) << "Enter only ended the typing";
     EXPECT_TRUE(Shown("MenuCareerSummary"));
     EXPECT_TRUE(PathExistsOnDisk(Saves() + "New Playerd"));

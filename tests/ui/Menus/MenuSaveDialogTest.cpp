@@ -310,3 +310,24 @@ TEST_F(MenuSaveDialogTest, AClickAwayFromTheTypedNameEndsTheTypingAndOkThenSaves
     EXPECT_TRUE(PathExistsOnDisk(Saves() + "Fair.sbx"));
     EXPECT_TRUE(PathExistsOnDisk(Saves() + "Ann/Layout03_Fair.lay"));
 }
+
+// Enter at the end of the name is OK alone: Cancel, where the pointer happens to rest, is not
+// pressed by it as well, even when the key's release comes in the same frame.
+TEST_F(MenuSaveDialogTest, EnterAtTheEndOfTheNameSavesWhereverThePointerRests) {
+    StartSaving(MTGAME_SANDBOX);
+    MenuSaveDialog* dialog = OpenDialog("MenuSandboxSave", false);
+    ASSERT_NE(dialog, nullptr);
+    Click(dialog->field);
+    TypeText("Fair");
+    Step();
+    const Ctl3Base* cancel = dialog->FindCtl(SAVE_CANCEL);
+    ASSERT_NE(cancel, nullptr);
+    MouseMove((cancel->rect.left + cancel->rect.right) / 2,
+              (cancel->rect.top + cancel->rect.bottom) / 2);
+    Step();
+    Key(SDL_SCANCODE_RETURN, true);
+    Key(SDL_SCANCODE_RETURN, false);
+    Step(3);
+    EXPECT_TRUE(PathExistsOnDisk(Saves() + "Fair.sbx")) << "Enter pressed Cancel too";
+    EXPECT_EQ(Find<MenuSaveDialog>("MenuSandboxSave"), nullptr);
+}
