@@ -195,6 +195,14 @@ void EditLine::CaptureReleased() {
     caret = length;
 }
 
+void EditLine::FinishTyping() {
+    if (!Editing()) return;
+    EndEditing();
+    CaptureReleased();
+    // The pointer may have given the focus to another control meanwhile: only one looks focused.
+    if (!Ctl3IsFocused(this)) state = CTL3_NORMAL;
+}
+
 void EditLine::EndEditing() {
     state = CTL3_FOCUSED;
     Ctl3ReleaseCapture();
@@ -257,17 +265,12 @@ void EditLine::EditInput(const SlEvent* event) {
             float x = 0.0f, y = 0.0f;
             if (!Ctl3PointerAt(&x, &y) || Ctl3HitTest(this, x, y)) break;
             hovered = 0;
-            EndEditing();
-            CaptureReleased();
-            if (!Ctl3IsFocused(this)) state = CTL3_NORMAL;
+            FinishTyping();
             break;
         }
         case SL_KEYDOWN: KeyDown(event->a); break;
         case SL_CHAR: Type(event->a); break;
-        case SL_MENUSELECT:
-            EndEditing();
-            CaptureReleased();
-            break;
+        case SL_MENUSELECT: FinishTyping(); break;
         default: break;
     }
 }

@@ -34,6 +34,12 @@ bool MenuNameKeys::Filter(Menu3Base* menu, EditLine* field, const SlEvent* event
         *result = 0;
         return true;
     }
+    if ((event->type == SL_MENUUP || event->type == SL_MENUDOWN) && editing) {
+        // Up and Down mean nothing inside one line: they end the typing and then move the focus
+        // as they would had nothing been typed (Left and Right stay the caret's).
+        field->FinishTyping();
+        return false;
+    }
     if (event->type == SL_MENUSELECT + 1 && m_selectEndedEditing) {
         m_selectEndedEditing = false;
         *result = 0;

@@ -1,6 +1,7 @@
 // The keys of a screen that asks for a name: Enter while the name is being typed ends the typing
 // and presses the screen's OK, so that a name is typed and taken without leaving the keys; the
-// back key while typing only ends the typing, and otherwise presses the screen's way back.
+// back key while typing only ends the typing, and otherwise presses the screen's way back; Up and
+// Down end the typing and move the focus.
 #pragma once
 
 #include <cstdint>

@@ -392,3 +392,24 @@ TEST_F(MenuNewCareerTest, OneClickAfterTypingTheNameChoosesTheDifficulty) {
         Step();
     }
 }
+
+// Down at the end of the typed name ends the typing and goes on to the difficulty, as it does
+// from the name when nothing is typed; the keys then choose Hard.
+TEST_F(MenuNewCareerTest, DownAfterTypingTheNameMovesOnToTheDifficulty) {
+    StartCareerUi();
+    MenuNewCareer* screen = NewCareer(Open("MenuNewCareer"));
+    ASSERT_TRUE(screen);
+    auto* field = dynamic_cast<EditLine*>(screen->FindCtl(2));
+    ASSERT_TRUE(field);
+    TypeText("s");
+    Step();
+    ASSERT_TRUE(field->Editing());
+    Tap(SDL_SCANCODE_DOWN);
+    EXPECT_FALSE(field->Editing()) << "Down did not end the typing";
+    EXPECT_EQ(Ctl3GetFocus(), screen->FindCtl(5)) << "Down did not reach Medium";
+    Tap(SDL_SCANCODE_RIGHT);
+    Tap(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(screen->difficulty, 2);
+    EXPECT_EQ(screen->GetCtlChecked(6), 1);
+    EXPECT_STREQ(field->Text(), "New Players");
+}
