@@ -195,6 +195,14 @@ void EditLine::CaptureReleased() {
     caret = length;
 }
 
+void EditLine::FinishTyping() {
+    if (!Editing()) return;
+    EndEditing();
+    CaptureReleased();
+    // The pointer may have given the focus to another control meanwhile: only one looks focused.
+    if (!Ctl3IsFocused(this)) state = CTL3_NORMAL;
+}
+
 void EditLine::EndEditing() {
     state = CTL3_FOCUSED;
     Ctl3ReleaseCapture();
@@ -206,6 +214,8 @@ int EditLine::OnMessage(const SlEvent* event) {
     if (!event) return 1;
     if (Editing()) {
         EditInput(event);
+        // The same event goes on to the other controls: the click that ended the typing
+        // presses what it landed on, as it would had nothing been typed.
         return 1;
     }
     if (Ctl3Base::OnMessage(event) == 0) return 0;
@@ -216,8 +226,13 @@ int EditLine::OnMessage(const SlEvent* event) {
             break;
         case SL_MOUSE0DOWN:
             // Not only after a move: a field made under a still pointer takes the click too.
-            if (state != CTL3_PRESSED && Ctl3HoverAtPress(this)) hovered = 1;
-            if (state == CTL3_FOCUSED) {
+            if (state != CTL3_PRESSED && Ctl3HoverAtPress(this)) {
+                hovered = 1;
+            } else if (float x = 0.0f, y = 0.0f;
+                       Ctl3PointerAt(&x, &y) && !Ctl3HitTest(this, x, y)) {
+                hovered = 0; // a hover left over from before must not take this click's release
+            }
+            if (state == CTL3_FOCUSED && hovered) {
                 Press();
                 length = int32_t(std::strlen(text));
             }
@@ -239,12 +254,23 @@ int EditLine::OnMessage(const SlEvent* event) {
 
 void EditLine::EditInput(const SlEvent* event) {
     switch (event->type) {
+        case SL_MOUSEPOS:
+            // Only followed: the field keeps its look while it is typed into, but a release
+            // after the pointer went elsewhere must not be taken for one on the field.
+            hovered = Ctl3HitTest(this, SlUnpackFloat(event->a), SlUnpackFloat(event->b));
+            break;
+        case SL_MOUSE0DOWN: {
+            // A click elsewhere gives up the keyboard; the controls behind the field in the walk
+            // then take the click as they would if nothing were being typed.
+            float x = 0.0f, y = 0.0f;
+            if (!Ctl3PointerAt(&x, &y) || Ctl3HitTest(this, x, y)) break;
+            hovered = 0;
+            FinishTyping();
+            break;
+        }
         case SL_KEYDOWN: KeyDown(event->a); break;
         case SL_CHAR: Type(event->a); break;
-        case SL_MENUSELECT:
-            EndEditing();
-            CaptureReleased();
-            break;
+        case SL_MENUSELECT: FinishTyping(); break;
         default: break;
     }
 }

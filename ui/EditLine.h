@@ -38,6 +38,8 @@ class EditLine : public Ctl3Base {
     void Press() override; // then takes the capture: editing
     void Release() override;
     void CaptureReleased() override; // an empty text gets the backup back
+    // Ends the typing as Enter does (an empty text gets the backup back); nothing when not typing.
+    void FinishTyping();
 
     void Clear();
     // The limit including the terminator, held to 2..256; a longer text is cut to it.

@@ -50,6 +50,10 @@
 #              its row shows and it is seen walking from the way in; then the day opened:
 #              patrons are seen walking on the ground under the camera and a click on one opens
 #              the patron panel; last the carny viewed from the report opens its employee panel
+# The difficulty a click chooses, on a fresh folder of its own (tests/e2e/difficulty_road.sh):
+#   difficulty  three new careers, each with its name typed and then one click on a difficulty
+#               (Hard, Easy, and Hard with Enter after the name): each file holds the difficulty
+#               and cash clicked; a refused name's box is kept as a screenshot
 #
 # Pacing: nothing goes to a screen before its "Menu: <name> (<class>)" line in Debug.txt, read
 # after the line of the screen before; within a screen the game's input ring keeps the order of
@@ -105,7 +109,7 @@ fail() {
 
 if [ $on_display -eq 0 ]; then
   case $road in
-    sandbox | nomenuscript | stuckloader | readonlysave | closeday | keyboard | people | screens | session)
+    sandbox | nomenuscript | stuckloader | readonlysave | closeday | keyboard | people | screens | session | difficulty)
       # Made afresh, but only ever a folder this script made.
       if [ -e "$work" ]; then
         [ -f "$work/.fairlark-roads" ] || fail "$work exists and is not a roads folder"
@@ -141,7 +145,7 @@ if [ $on_display -eq 0 ]; then
         "$game/Data/Venue.ini"
       grep -qxF 'scriptFile=Venues\Stuck.lua' "$game/Data/Venue.ini" ||
         fail "cannot point venue 0 at the waiting script" ;;
-    sandbox | readonlysave | closeday | keyboard | people | screens | session) ;;
+    sandbox | readonlysave | closeday | keyboard | people | screens | session | difficulty) ;;
     *)
       fail "unknown road" ;;
   esac
@@ -1410,9 +1414,11 @@ people_road() {
 
 # A player's session, in a file of its own.
 source "$e2e_dir/session_road.sh"
+# The difficulty clicked after a typed name, in a file of its own.
+source "$e2e_dir/difficulty_road.sh"
 
 case $road in
-  nomenuscript | stuckloader | readonlysave | closeday | keyboard | people | screens | session)
+  nomenuscript | stuckloader | readonlysave | closeday | keyboard | people | screens | session | difficulty)
     "${road}_road" ;;
   sandbox) sandbox_road ;;
   roundtrip) roundtrip_road ;;

@@ -25,10 +25,24 @@ bool MenuNameKeys::Filter(Menu3Base* menu, EditLine* field, const SlEvent* event
         return true;
     }
     if (event->type == SL_MENUSELECT && editing) {
-        // The field ends the typing on this same key (the walk goes on to it); OK's click comes
-        // after, from the queue, and reads the finished name.
+        // The key is the field's and OK's alone: the field ends the typing on it, and OK's click
+        // comes after, from the queue, and reads the finished name. No other control hears it,
+        // nor its release: a button the pointer rests on (Cancel) would be pressed by it too.
+        field->OnMessage(event);
         SlPostEvent(CTL3_EVENT, okId, CTL3_CLICK);
-        *result = 1;
+        m_selectEndedEditing = true;
+        *result = 0;
+        return true;
+    }
+    if ((event->type == SL_MENUUP || event->type == SL_MENUDOWN) && editing) {
+        // Up and Down mean nothing inside one line: they end the typing and then move the focus
+        // as they would had nothing been typed (Left and Right stay the caret's).
+        field->FinishTyping();
+        return false;
+    }
+    if (event->type == SL_MENUSELECT + 1 && m_selectEndedEditing) {
+        m_selectEndedEditing = false;
+        *result = 0;
         return true;
     }
     return false;

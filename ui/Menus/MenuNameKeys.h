@@ -1,6 +1,7 @@
 // The keys of a screen that asks for a name: Enter while the name is being typed ends the typing
 // and presses the screen's OK, so that a name is typed and taken without leaving the keys; the
-// back key while typing only ends the typing, and otherwise presses the screen's way back.
+// back key while typing only ends the typing, and otherwise presses the screen's way back; Up and
+// Down end the typing and move the focus.
 #pragma once
 
 #include <cstdint>
@@ -19,4 +20,6 @@ class MenuNameKeys {
   private:
     // Escape went down while the name was being typed: it ends the typing, not the screen.
     bool m_escapeEndsEditing = false;
+    // Enter went down while the name was being typed: its release belongs to no control.
+    bool m_selectEndedEditing = false;
 };

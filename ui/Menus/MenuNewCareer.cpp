@@ -87,6 +87,7 @@ int MenuNewCareer::Create(EntNode* n) {
     MenuKitBackground(kMenuPurpleBackground, this);
     MenuKitAnimLogo(this);
     MenuKitPanel(512.0f, 380.0f, this);
+    MenuKitTextCentred(u"NEW CAREER", 512.0f, 228.0f, this);
     // Back and Start sit inside the panel (at 530 they hung over its bottom edge).
     MenuKitButtonBack(kBack, 330.0f, 518.0f, this);
     MenuKitButtonStart(kStart, 560.0f, 518.0f, this);
@@ -146,8 +147,8 @@ void MenuNewCareer::StartPressed() {
     // The name becomes a folder and a file name: the save layer's rule decides, before anything
     // on disk is asked about it.
     if (!MtGameSaveNameValid(careerName)) {
-        Tell(u"NAME NOT ALLOWED", u"A name cannot hold / \\ : or control characters,",
-             u"nor start with a blank, nor end in a dot or blank.");
+        Tell(u"NAME NOT ALLOWED", u"No / \\ : or control characters,",
+             u"no blank first, no dot or blank last.");
         return;
     }
     if (!MtGameCareerExists(careerName)) {

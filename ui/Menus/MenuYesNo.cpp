@@ -15,6 +15,8 @@
 namespace {
 enum : int32_t { kOk = 0, kCancel = 1, kLine1 = 2 };
 constexpr const char* kScript = "Menu\\ConfirmExit\\MenuConfirmExit.lua";
+// The room a line has inside the panel's frame (574 units wide, centred on the box's middle).
+constexpr float kLineRoom = 500.0f;
 
 void CopyCut(char16_t* out, const char16_t* in) {
     size_t n = 0;
@@ -35,6 +37,17 @@ StaticText* Line(int32_t id, float y, ENTBASE* menu) {
     t->horizAlign = 1;
     t->Start();
     return t;
+}
+
+// The lines come from callers and from the system (a save's failure): one wider than the panel
+// is narrowed to fit it rather than run over its frame.
+void FitLine(Ctl3Base* line) {
+    line->horizScale = 1.0f;
+    if (!line->font) return;
+    // The font is shared: measured unscaled, its scale is set again by whatever draws next.
+    FontSetScale(line->font, 1.0f, 1.0f);
+    const float width = FontTextWidth(line->font, line->label);
+    if (width > kLineRoom) line->horizScale = kLineRoom / width;
 }
 } // namespace
 
@@ -68,7 +81,10 @@ void MenuYesNo::SetOpenArgs(const MenuOpenArgs& args) {
 int MenuYesNo::Start() {
     if (titleText) titleText->SetTextW(title);
     for (int i = 0; i < 3; ++i)
-        if (Ctl3Base* line = FindCtl(kLine1 + i)) line->SetTextW(lines[i]);
+        if (Ctl3Base* line = FindCtl(kLine1 + i)) {
+            line->SetTextW(lines[i]);
+            FitLine(line);
+        }
     return Menu3Base::Start();
 }
 

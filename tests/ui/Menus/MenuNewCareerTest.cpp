@@ -3,6 +3,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/ui/Menus/CareerMenuDoubles.h"
 
+#include "I3d/Font.h"
 #include "engine/EntTree.h"
 #include "game/MtGame.h"
 #include "ui/EditLine.h"
@@ -214,10 +215,16 @@ TEST_F(MenuNewCareerTest, NamesThatCannotNameASaveAreToldAndNothingIsWritten) {
         EXPECT_EQ(std::u16string(box->title), u"NAME NOT ALLOWED");
         const std::string shown = std::string(name).substr(0, 40);
         EXPECT_EQ(std::u16string(box->lines[0]), std::u16string(shown.begin(), shown.end()));
-        EXPECT_EQ(std::u16string(box->lines[1]),
-                  u"A name cannot hold / \\ : or control characters,");
-        EXPECT_EQ(std::u16string(box->lines[2]),
-                  u"nor start with a blank, nor end in a dot or blank.");
+        EXPECT_EQ(std::u16string(box->lines[1]), u"No / \\ : or control characters,");
+        EXPECT_EQ(std::u16string(box->lines[2]), u"no blank first, no dot or blank last.");
+        for (int32_t line = 3; line <= 4; ++line) {
+            const Ctl3Base* text = box->FindCtl(line);
+            ASSERT_TRUE(text && text->font);
+            FontSetScale(text->font, 1.0f, 1.0f);
+            // The panel is 574 units wide around the middle, its frame inside that.
+            EXPECT_LE(FontTextWidth(text->font, text->label) * text->horizScale, 500.0f)
+                << "the line runs past the box's panel: " << Narrow(text->label);
+        }
         EXPECT_FALSE(screen->IsActive());
         SlPostEvent(CTL3_EVENT, 0, CTL3_CLICK);
         Step();
@@ -299,7 +306,7 @@ TEST_F(MenuNewCareerTest, BackReturnsToTheCareerMenu) {
 }
 
 // The highlighted name takes what is typed without a click or Enter first; both choices carry
-// a label.
+// a label, and the panel its title.
 TEST_F(MenuNewCareerTest, TypingIntoTheHighlightedNameEditsItAndTheChoicesAreLabelled) {
     StartCareerUi();
     MenuNewCareer* screen = NewCareer(Open("MenuNewCareer"));
@@ -314,24 +321,95 @@ TEST_F(MenuNewCareerTest, TypingIntoTheHighlightedNameEditsItAndTheChoicesAreLab
     Tap(SDL_SCANCODE_ESCAPE); // ends the typing only
     EXPECT_FALSE(field->Editing());
     EXPECT_EQ(Shown("NewCareer"), screen) << "Escape that ended the typing left the screen";
-    int labels = 0;
+    int labels = 0, titles = 0;
     for (EntNode* n = screen->node->firstChild; n; n = n->next)
         if (auto* text = dynamic_cast<StaticText*>(n->object)) {
             const std::string shown = Narrow(text->label);
             labels += shown == "Name" || shown == "Difficulty";
+            titles += shown == "NEW CAREER";
         }
     EXPECT_EQ(labels, 2) << "the name and the difficulty are not labelled";
+    EXPECT_EQ(titles, 1) << "the panel has no title, as the other career screens have";
 }
 
-// Enter at the end of the typed name is Start: the name is taken without a move to the button.
+// Enter at the end of the typed name is Start: the name is taken without a move to the button,
+// wherever the pointer rests.
 TEST_F(MenuNewCareerTest, EnterAtTheEndOfTheNameStartsTheCareer) {
     StartCareerUi();
-    ASSERT_TRUE(NewCareer(Open("MenuNewCareer")));
+    MenuNewCareer* screen = NewCareer(Open("MenuNewCareer"));
+    ASSERT_TRUE(screen);
     TypeText("d");
     Step();
-    Tap(SDL_SCANCODE_RETURN);
+    // The pointer rests on Back, which takes the focus: the key is still the name's alone.
+    const Ctl3Base* back = screen->FindCtl(0);
+    ASSERT_TRUE(back);
+    MouseMove((back->rect.left + back->rect.right) / 2, (back->rect.top + back->rect.bottom) / 2);
     Step();
+    Key(SDL_SCANCODE_RETURN, true); // down and up within one frame
+    Key(SDL_SCANCODE_RETURN, false);
+    Step(2);
     EXPECT_EQ(Shown("NewCareer"), nullptr) << "Enter only ended the typing";
     EXPECT_TRUE(Shown("MenuCareerSummary"));
     EXPECT_TRUE(PathExistsOnDisk(Saves() + "New Playerd"));
+}
+
+// The player comes from "New Career", whose place the name field takes, types the name and
+// clicks a difficulty once: that click ends the typing and chooses it too.
+TEST_F(MenuNewCareerTest, OneClickAfterTypingTheNameChoosesTheDifficulty) {
+    StartCareerUi();
+    struct Choice {
+        const char* name;
+        int32_t id;
+        float x;
+        int32_t difficulty;
+        int32_t cash;
+    };
+    for (const Choice& choice :
+         {Choice{"Hardy", 6, 607, 2, 250000}, Choice{"Easy", 4, 309, 0, 1000000}}) {
+        SCOPED_TRACE(choice.name);
+        MenuNewCareer* screen = NewCareer(Open("MenuNewCareer"));
+        ASSERT_TRUE(screen);
+        auto* field = dynamic_cast<EditLine*>(screen->FindCtl(2));
+        ASSERT_TRUE(field);
+        MouseMove(512, 372); // over the field
+        Step();
+        field->SetText("");
+        TypeText(choice.name);
+        Step();
+        ASSERT_TRUE(field->Editing());
+        Click(choice.x + 20, 460 + 10);
+        EXPECT_FALSE(field->Editing()) << "the click did not end the typing";
+        EXPECT_EQ(screen->GetCtlChecked(choice.id), 1) << "the click only took the focus";
+        EXPECT_EQ(screen->GetCtlChecked(5), choice.id == 5 ? 1 : 0);
+        EXPECT_EQ(Ctl3GetFocus(), screen->FindCtl(choice.id));
+        Click(560 + 20, 518 + 10); // Start
+        Step();
+        ASSERT_TRUE(Shown("MenuCareerSummary"));
+        EXPECT_EQ(Game()->career.difficulty, choice.difficulty);
+        EXPECT_EQ(Game()->career.cash, choice.cash);
+        EXPECT_STREQ(Game()->career.name, choice.name);
+        EntDestroyTree(Shown("MenuCareerSummary"));
+        Step();
+    }
+}
+
+// Down at the end of the typed name ends the typing and goes on to the difficulty, as it does
+// from the name when nothing is typed; the keys then choose Hard.
+TEST_F(MenuNewCareerTest, DownAfterTypingTheNameMovesOnToTheDifficulty) {
+    StartCareerUi();
+    MenuNewCareer* screen = NewCareer(Open("MenuNewCareer"));
+    ASSERT_TRUE(screen);
+    auto* field = dynamic_cast<EditLine*>(screen->FindCtl(2));
+    ASSERT_TRUE(field);
+    TypeText("s");
+    Step();
+    ASSERT_TRUE(field->Editing());
+    Tap(SDL_SCANCODE_DOWN);
+    EXPECT_FALSE(field->Editing()) << "Down did not end the typing";
+    EXPECT_EQ(Ctl3GetFocus(), screen->FindCtl(5)) << "Down did not reach Medium";
+    Tap(SDL_SCANCODE_RIGHT);
+    Tap(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(screen->difficulty, 2);
+    EXPECT_EQ(screen->GetCtlChecked(6), 1);
+    EXPECT_STREQ(field->Text(), "New Players");
 }

@@ -280,3 +280,54 @@ TEST_F(MenuSaveDialogTest, TheBoxesOkMadeUnderTheStillPointerTakesTheNextClick) 
         << "the click under the still pointer was lost";
     EXPECT_NE(ReadTextFile(Saves() + "Fair.sbx"), "old bytes") << "Yes did not overwrite";
 }
+
+// A click away from the field while a name is typed ends the typing, keeps the name, and leaves
+// the field's hover behind: the next click on OK saves, whichever dialog asks.
+TEST_F(MenuSaveDialogTest, AClickAwayFromTheTypedNameEndsTheTypingAndOkThenSaves) {
+    StartSaving(MTGAME_CAREER);
+    MtGame* game = Game();
+    std::snprintf(game->career.name, sizeof game->career.name, "%s", "Ann");
+    MtGameSetVenue(game, 3);
+    game->venueId = 3;
+    for (const char* className : {"MenuSandboxSave", "MenuLayoutSave"}) {
+        SCOPED_TRACE(className);
+        MenuSaveDialog* dialog = OpenDialog(className, false);
+        ASSERT_NE(dialog, nullptr);
+        EditLine* field = dialog->field;
+        ASSERT_NE(field, nullptr);
+        Click(field);
+        TypeText("Fair");
+        Step();
+        ASSERT_TRUE(field->Editing());
+        ClickAt(200, 470); // the panel beside the field
+        EXPECT_FALSE(field->Editing()) << "the click away did not end the typing";
+        EXPECT_STREQ(field->Text(), "Fair");
+        game->mode = std::string(className) == "MenuLayoutSave" ? MTGAME_CAREER : MTGAME_SANDBOX;
+        ClickOn(dialog->FindCtl(SAVE_OK));
+        Step();
+        EXPECT_EQ(Find<MenuSaveDialog>(className), nullptr) << "OK did not save";
+    }
+    EXPECT_TRUE(PathExistsOnDisk(Saves() + "Fair.sbx"));
+    EXPECT_TRUE(PathExistsOnDisk(Saves() + "Ann/Layout03_Fair.lay"));
+}
+
+// Enter at the end of the name is OK alone: Cancel, where the pointer happens to rest, is not
+// pressed by it as well, even when the key's release comes in the same frame.
+TEST_F(MenuSaveDialogTest, EnterAtTheEndOfTheNameSavesWhereverThePointerRests) {
+    StartSaving(MTGAME_SANDBOX);
+    MenuSaveDialog* dialog = OpenDialog("MenuSandboxSave", false);
+    ASSERT_NE(dialog, nullptr);
+    Click(dialog->field);
+    TypeText("Fair");
+    Step();
+    const Ctl3Base* cancel = dialog->FindCtl(SAVE_CANCEL);
+    ASSERT_NE(cancel, nullptr);
+    MouseMove((cancel->rect.left + cancel->rect.right) / 2,
+              (cancel->rect.top + cancel->rect.bottom) / 2);
+    Step();
+    Key(SDL_SCANCODE_RETURN, true);
+    Key(SDL_SCANCODE_RETURN, false);
+    Step(3);
+    EXPECT_TRUE(PathExistsOnDisk(Saves() + "Fair.sbx")) << "Enter pressed Cancel too";
+    EXPECT_EQ(Find<MenuSaveDialog>("MenuSandboxSave"), nullptr);
+}
