@@ -136,7 +136,8 @@ bool DrawLegend(GenImage* img, const SlidePage& page, const GenFont& body, int k
         // Centred on the picture, and no taller than its row with the gap below it.
         int top = int(y) + (int(kSlideIconSide) - int(lines.size()) * lineH) / 2;
         if (int(lines.size()) * lineH > int(kLegendPitch)) {
-            *error = std::string("the legend's row runs past its picture: ") + page.paragraphs[row];
+            *error =
+                std::string("the legend's row is taller than its place: ") + page.paragraphs[row];
             return false;
         }
         for (const std::string& line : lines) {
