@@ -139,14 +139,17 @@ std::vector<ArtRow> ArtTypeCardRows(const std::vector<ArtTypeCard>& cards);
 
 // ---- slide-show series ----
 
-enum { kSlideMaxPerSeries = 4 };
+enum { kSlideMaxPerSeries = 5 };
 
 enum { kSlideMaxLines = 12 };
 
-// A page of text: a heading and paragraphs, each wrapped to the page's width.
+// A page of text: a heading and paragraphs, each wrapped to the page's width. A legend page
+// names an info-icon cell for each paragraph instead: the cell's picture stands at the start of
+// its row, and the paragraph beside it says what it means.
 struct SlidePage {
     const char* heading;
     const char* paragraphs[kSlideMaxLines];
+    const int32_t* icons = nullptr; // a legend's cells, one per paragraph
 };
 
 // Help and credits write their pages into the top left of the slide, inside this box: the screens
@@ -161,6 +164,12 @@ struct SlideSeries {
     uint32_t fills[kSlideMaxPerSeries];
     const SlidePage* pages = nullptr; // `count` pages, or none for pictures without text
 };
+
+// Where a legend page draws the picture of its row `row`: the top left of a square of
+// kSlideIconSide texels, each texel of the icon cell doubled; false past the rows a page holds.
+// Two columns of four rows.
+inline constexpr uint32_t kSlideIconSide = 64;
+bool SlideIconAt(uint32_t row, uint32_t* x, uint32_t* y);
 
 // The series the game ships.
 const std::vector<SlideSeries>& SlideTable();

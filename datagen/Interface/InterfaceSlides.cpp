@@ -3,7 +3,9 @@
 #include "datagen/Interface/InterfaceArtTools.h"
 
 #include "datagen/Fonts/GenFont.h"
+#include "datagen/Interface/InfoIconArt.h"
 #include "engine/Dirs.h"
+#include "game/RubeRules.h"
 
 #include <cstdio>
 
@@ -24,8 +26,17 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std:
     return true;
 }
 
+// A legend's rows: two columns of four under the heading.
+constexpr uint32_t kLegendTop = 64, kLegendPitch = 80, kLegendRows = 4, kLegendGap = 12;
+constexpr uint32_t kLegendColumn = (kSlideTextWidth - kPageMargin) / 2;
+
+// The wants in the order of a patron's needs, each beside its picture.
+constexpr int32_t kWantIcons[] = {RUBE_ICON_EAT,   RUBE_ICON_DRINK, RUBE_ICON_RIDE,
+                                  RUBE_ICON_GAME,  RUBE_ICON_REST,  RUBE_ICON_TRASH,
+                                  RUBE_ICON_POTTY, RUBE_ICON_TICKET};
+
 // How to play, in the words and keys of the road through the menus.
-const SlidePage kHelpPages[4] = {
+const SlidePage kHelpPages[5] = {
     {"Starting a carnival",
      {"Sandbox starts you with $10,000 and lets you go on building when it runs out (what "
       "was not paid for is no profit); Career starts a career with a name and a difficulty.",
@@ -44,7 +55,9 @@ const SlidePage kHelpPages[4] = {
       "closes it, asks for repair, sets its ticket price, rides along (Ride) or removes it for "
       "its value (Delete); an employee's fires the employee at a day's severance pay.",
       "Reports shows the business reports. Menu (or Escape) opens the pause menu: Save Layout, "
-      "Options, Help and Exit."}},
+      "Options, Help and Exit.",
+      "Hire carnies under Reports, then Employees, then Hire: they repair rides and sweep up "
+      "litter, at $8.00 an hour each."}},
     {"Keys",
      {"Enter presses the control in focus; at the end of a typed name, OK.",
       "Escape goes back; in the HUD it closes a panel, else opens the pause menu.",
@@ -59,10 +72,18 @@ const SlidePage kHelpPages[4] = {
       "Novice, then Commander at $15,000, Magnate at $50,000 and Vantor at $100,000.",
       "A locked venue or catalogue row names the rank that opens it; it opens when a day ends "
       "with your cash above that mark. Not enough money: your cash does not cover the deposit.",
-      "The icon over a patron shows what it wants most: food, a drink, a ride, a game, a rest, "
-      "a trash can, a restroom or tickets; after a visit a face rates it, grin to frown.",
+      "The icon over a patron shows what it wants most (the next page shows each one); after a "
+      "visit a face rates it, grin to frown.",
       "The HUD's power bar is the supply against what the attractions draw: full while there "
       "is enough; when it falls, add a generator."}},
+    {"Icons over patrons",
+     {"Food: hungry, it looks for a food stand.",
+      "A drink: thirsty, it looks for a soda stand or a fountain.", "A ride: it wants a ride.",
+      "A game: it wants to play a game.", "A rest: tired, it looks for a bench or a shade tent.",
+      "A trash can: it carries litter to throw away.",
+      "A restroom: it needs restrooms or portable toilets.",
+      "Tickets: it needs a ticket booth or a ticket kiosk."},
+     kWantIcons},
 };
 
 // The project and the free software and fonts it is built on, with their licences.
@@ -89,8 +110,48 @@ std::string PageText(const SlidePage& page) {
     return text;
 }
 
+// A legend's rows: the cell's picture at twice the sheet's size, and beside it the paragraph,
+// wrapped to the rest of its column and centred on the picture.
+bool DrawLegend(GenImage* img, const SlidePage& page, const GenFont& body, int keepX, int keepY,
+                std::string* error) {
+    const int lineH = int(body.metrics.cellHeight);
+    for (uint32_t row = 0; row < kSlideMaxLines && page.paragraphs[row]; ++row) {
+        uint32_t x = 0, y = 0;
+        if (!SlideIconAt(row, &x, &y)) {
+            *error = "the legend has more rows than the page holds";
+            return false;
+        }
+        const uint32_t scale = kSlideIconSide / kInfoIconCell;
+        for (uint32_t v = 0; v < kSlideIconSide; ++v)
+            for (uint32_t u = 0; u < kSlideIconSide; ++u) {
+                const uint32_t c =
+                    InfoIconArtTexel(page.icons[row], int(u / scale), int(v / scale));
+                if (c >> 24 && !(int(x + u) == keepX && int(y + v) == keepY))
+                    img->Set(x + u, y + v, c);
+            }
+        const int x0 = int(x + kSlideIconSide + kLegendGap);
+        const int x1 = int(x - kPageMargin + kLegendColumn) - kLegendGap;
+        const std::vector<std::string> lines =
+            ArtWrapCaption(body.metrics, page.paragraphs[row], x1 - x0);
+        // Centred on the picture, and no taller than its row with the gap below it.
+        int top = int(y) + (int(kSlideIconSide) - int(lines.size()) * lineH) / 2;
+        if (int(lines.size()) * lineH > int(kLegendPitch)) {
+            *error =
+                std::string("the legend's row is taller than its place: ") + page.paragraphs[row];
+            return false;
+        }
+        for (const std::string& line : lines) {
+            ArtDrawText(img, body, line.c_str(), kArtCaptionColour, x0, top, x0, 0, x1,
+                        int(kSlideTextHeight), keepX, keepY);
+            top += lineH;
+        }
+    }
+    return true;
+}
+
 // The page in the top left kSlideTextWidth x kSlideTextHeight of the slide: its heading, then its
-// paragraphs wrapped to the box, a third of a line apart; texel (keepX, keepY) is left alone.
+// paragraphs wrapped to the box, a third of a line apart (or its legend); texel (keepX, keepY)
+// is left alone.
 bool DrawPage(GenImage* img, const SlidePage& page, int keepX, int keepY, std::string* error) {
     GenFont heading, body;
     const std::string text = PageText(page);
@@ -105,6 +166,7 @@ bool DrawPage(GenImage* img, const SlidePage& page, int keepX, int keepY, std::s
                     keepY);
         top += int(heading.metrics.cellHeight) * 4 / 3;
     }
+    if (page.icons) return DrawLegend(img, page, body, keepX, keepY, error);
     const int lineH = int(body.metrics.cellHeight);
     for (const char* paragraph : page.paragraphs) {
         if (!paragraph) continue;
@@ -125,7 +187,7 @@ bool DrawPage(GenImage* img, const SlidePage& page, int keepX, int keepY, std::s
 } // namespace
 
 const std::vector<SlideSeries>& SlideTable() {
-    // Nine colours far apart, so that every slide and every halfway mix tells itself apart; the
+    // Eleven colours far apart, so that every slide and every halfway mix tells itself apart; the
     // pages are dark under their light text.
     static const std::vector<SlideSeries> s_series = {
         {"Menu/Slides/SlideShow", 1024, 1024, 768, 3, {0xFFB03030u, 0xFF30A050u, 0xFF3050C0u}},
@@ -133,8 +195,8 @@ const std::vector<SlideSeries>& SlideTable() {
          1024,
          512,
          512,
-         4,
-         {0xFF2A3C64u, 0xFF4A2A5Au, 0xFF1E4A46u, 0xFF5A4A1Eu},
+         5,
+         {0xFF2A3C64u, 0xFF4A2A5Au, 0xFF1E4A46u, 0xFF5A4A1Eu, 0xFF2E4A2Au},
          kHelpPages},
         {"Menu/Credits/ZobCredits",
          1024,
@@ -145,6 +207,13 @@ const std::vector<SlideSeries>& SlideTable() {
          kCreditsPages},
     };
     return s_series;
+}
+
+bool SlideIconAt(uint32_t row, uint32_t* x, uint32_t* y) {
+    if (row >= 2 * kLegendRows) return false;
+    *x = kPageMargin + row / kLegendRows * kLegendColumn;
+    *y = kLegendTop + row % kLegendRows * kLegendPitch;
+    return true;
 }
 
 std::string SlideFile(const SlideSeries& series, uint32_t index) {

@@ -1,10 +1,12 @@
 // Info icons on the recording layer: the shared sheet's references, the countdown and its
 // alpha, and when an icon draws.
 #include "I3d/Math/Mat4Math.h"
+#include "game/RubeRules.h"
 #include "tests/I3d/KernelFixture.h"
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -144,6 +146,46 @@ TEST_F(InfoIcons, AnIconShowsItsCellUpright) {
         EXPECT_FLOAT_EQ(uv[1], pos[1] < 0 ? 0.5f : 0.25f) << i << ": the cell stands on its head";
     }
     m_vb->buffer->Unlock();
+}
+
+// The wants are told apart by their shape, at a distance and without their colours: split at
+// its own mean brightness, each want's picture lights a good part of its field differently from
+// every other want's.
+TEST_F(InfoIcons, EachWantsCellShowsAPictureOfItsOwn) {
+    InfoIconsAcquire(kSheet.c_str());
+    I3dImage img{};
+    ASSERT_EQ(I3dTexLockImage(InfoIconsSheet(), 0, &img), 0);
+    ASSERT_EQ(img.bytesPerPixel, 4);
+    std::vector<std::vector<bool>> light;
+    for (int cell = RUBE_ICON_EAT; cell <= RUBE_ICON_TRASH; ++cell) {
+        std::vector<float> lum;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                if (std::hypot(x + 0.5f - 16, y + 0.5f - 16) > 11.0f) continue; // inside the rings
+                uint32_t c;
+                std::memcpy(&c,
+                            img.pixels + size_t(cell % 4 * 32 + y) * size_t(img.pitch) +
+                                size_t(cell / 4 * 32 + x) * 4,
+                            4);
+                lum.push_back(0.3f * float(c >> 16 & 255) + 0.59f * float(c >> 8 & 255) +
+                              0.11f * float(c & 255));
+            }
+        float mean = 0;
+        for (float l : lum)
+            mean += l / float(lum.size());
+        light.emplace_back();
+        for (float l : lum)
+            light.back().push_back(l > mean);
+    }
+    D3dTextureUnlock(InfoIconsSheet(), 0);
+    for (size_t a = 0; a < light.size(); ++a)
+        for (size_t b = a + 1; b < light.size(); ++b) {
+            size_t differ = 0;
+            for (size_t i = 0; i < light[a].size(); ++i)
+                differ += light[a][i] != light[b][i];
+            EXPECT_GT(differ, light[a].size() / 8)
+                << "cells " << RUBE_ICON_EAT + a << " and " << RUBE_ICON_EAT + b << " look alike";
+        }
 }
 
 } // namespace

@@ -248,7 +248,7 @@ TEST(DataSet, ThumbnailsAndSlideSeriesAreComplete) {
     // The main menu's show is drawn with uv (1, 0.75) at 1024 x 768; help and credits at
     // 1024 x 512 with uv (1, 1).
     for (const Series& s : {Series{"Menu\\Slides\\SlideShow", 1024, 1024},
-                            Series{"Menu\\Help\\ZobHelp", 1024, 512, 4},
+                            Series{"Menu\\Help\\ZobHelp", 1024, 512, 5},
                             Series{"Menu\\Credits\\ZobCredits", 1024, 512}}) {
         for (int i = 0; i <= s.count; ++i) {
             char name[128];

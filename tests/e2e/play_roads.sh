@@ -36,12 +36,13 @@
 #             Escape leaves), the pause menu, Help and back, the reports and the Power report
 #             left by Escape, the day at 8X to its end, a save whose name Enter takes,
 #             the main menu and Quit; screenshots of the main menu, the HUD, the catalogue, Help
-#             and the end of day are kept in the build folder's e2e-shots/
+#             (its first page and its icon legend) and the end of day are kept in the build
+#             folder's e2e-shots/
 # The screens a player reads, on a fresh folder of its own (kept in e2e-shots/ as screens-*):
-#   screens  Credits, Help and Options from the main menu; a new career: New Career, the venue
-#            selector scrolled to a locked venue and the venue set-up; in the HUD Show Grid on, the
-#            catalogue's rides with a locked row and the placement over the grid; then a close
-#            request
+#   screens  Credits, Help (its first page and its icon legend) and Options from the main menu; a
+#            new career: New Career, the venue selector scrolled to a locked venue and the venue
+#            set-up; in the HUD Show Grid on, the catalogue's rides with a locked row and the
+#            placement over the grid; then a close request
 # A player's session, on a fresh folder of its own (tests/e2e/session_road.sh):
 #   session    camera moves of every kind between clicks on an attraction and a patron, the
 #              HUD's buttons whole after each, a save, the main menu and the load
@@ -1113,6 +1114,16 @@ keyboard_road() {
   }
   wait_for 30 help_seen || fail "Help's OK does not show"
   keep_shot help
+  # Any arrow reaches the page-on button; four presses turn to the legend of the icons over
+  # patrons, and Escape still leaves by OK.
+  key Up
+  for _ in 1 2 3 4; do
+    sleep 0.5
+    key Return
+  done
+  sleep 2
+  shot help-icons || fail "no shot of Help's icon legend"
+  keep_shot help-icons-hud
   key Escape
   hud=none
   wait_for 30 hud_seen || fail "the HUD after Help: $hud"
@@ -1197,6 +1208,11 @@ screens_road() {
   click 545 447 nofocus
   await_menu "Help (MenuHelp)"
   keep_screen help
+  # The page-on button, four times: the legend of the icons over patrons.
+  for _ in 1 2 3 4; do
+    click 108 648 nofocus
+  done
+  keep_screen help-icons
   key Escape
   await_menu "MainMenu (MenuMain)"
   # The option pages write no "Menu:" line: the shot is taken once the page had time to open.
@@ -1403,6 +1419,7 @@ people_road() {
   click 27 187
   xdotool mousemove "$(wx 80)" "$(wy 400)"
   wait_for 300 walkers_seen || fail "no patron seen walking: $walking"
+  keep_shot people-walking
   sample "patrons walking: $walking, one at ($walker_x, $walker_y)"
   wait_for 120 panel_opened || fail "the patron panel: $panel"
   sample "patron panel: $panel"

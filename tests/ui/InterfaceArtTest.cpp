@@ -338,7 +338,7 @@ TEST(InterfaceArt, SlidesAreFlatDistinctColoursAndPagesCarryTheirText) {
         }
         EXPECT_EQ(SlideFile(series, 2).substr(SlideFile(series, 2).size() - 6), "02.dds");
     }
-    EXPECT_EQ(seen.size(), 10u);
+    EXPECT_EQ(seen.size(), 11u);
     // Help and credits say what the player needs: the keys, the ranks and what they open, the
     // signs over patrons and the power bar; the libraries by name.
     std::string help, credits;
@@ -346,8 +346,9 @@ TEST(InterfaceArt, SlidesAreFlatDistinctColoursAndPagesCarryTheirText) {
         help += SlideWords(SlideTable()[1], i);
     for (uint32_t i = 0; i < 3; ++i)
         credits += SlideWords(SlideTable()[2], i);
-    for (const char* word : {"Enter", "Escape", "Space", "Equipment", "Start", "Reports",
-                             "Commander", "Vantor", "opens", "icon over a patron", "power bar"})
+    for (const char* word :
+         {"Enter", "Escape", "Space", "Equipment", "Start", "Reports", "Commander", "Vantor",
+          "opens", "icon over a patron", "power bar", "Employees, then Hire"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     for (const char* word : {"SDL2", "OpenAL Soft", "Lua", "ODE", "libvorbis", "TinyXML",
                              "Dear ImGui", "DejaVu", "zlib", "MIT", "LGPL", "BSD", "Fairlark"})

@@ -2,8 +2,13 @@
 // dialogs as stand-ins, help from the main menu and from the HUD, and the venue intro.
 #include "tests/ui/Menus/FrontEndStandIns.h"
 
+#include "I3d/InfoIcon.h"
+#include "I3d/Textures.h"
+#include "datagen/Interface/InterfaceArt.h"
 #include "engine/FrameClock.h"
 #include "game/MtGame.h"
+#include "game/RubeRules.h"
+#include "ui/Ctl3SlideShow.h"
 #include "ui/Ctl3TextStyle.h"
 #include "ui/Menus/MenuHelp.h"
 #include "ui/Menus/MenuInGame.h"
@@ -11,6 +16,8 @@
 #include "ui/StaticGraphic.h"
 #include "ui/StaticTextBox.h"
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -172,6 +179,84 @@ TEST_F(InGameScreensTest, HelpFromTheMainMenuNeitherPausesNorDimsAndReturnsToAFr
     StepSixtieth();
     EXPECT_EQ(Name(), "MainMenu");
     EXPECT_EQ(FocusId(), 0);
+}
+
+// The ARGB texel (x, y) of a locked 32-bit image.
+uint32_t Texel(const I3dImage& img, uint32_t x, uint32_t y) {
+    uint32_t c = 0;
+    std::memcpy(&c, img.pixels + size_t(y) * size_t(img.pitch) + size_t(x) * 4, 4);
+    return c;
+}
+
+// Paged with Down, help shows its pages in turn: one says where carnies are hired, and its
+// legend shows the picture of each want, as the sheet over the patrons has it, beside the words
+// of its meaning.
+TEST_F(InGameScreensTest, HelpSaysWhereToHireAndShowsEachWantsPictureBesideItsMeaning) {
+    StartWith("MenuMain");
+    PostClick(3);
+    StepSixtieth();
+    ASSERT_EQ(Name(), "Help");
+    auto* show = dynamic_cast<Ctl3SlideShow*>(EntTreeFindName(Screen(), "SlideShow"));
+    const SlideSeries& pages = SlideTable()[1];
+    ASSERT_TRUE(show && std::string(pages.base) == "Menu/Help/ZobHelp");
+    ASSERT_EQ(show->frameCount, int(pages.count));
+    const int sheet = InfoIconsSheet();
+    ASSERT_GE(sheet, 0) << "the game object holds no icon sheet";
+    const struct {
+        int need;
+        const char* meaning;
+    } wants[] = {{RUBE_EAT, "Food"},       {RUBE_DRINK, "drink"},   {RUBE_RIDE, "ride"},
+                 {RUBE_GAME, "game"},      {RUBE_REST, "rest"},     {RUBE_TRASH, "trash"},
+                 {RUBE_POTTY, "restroom"}, {RUBE_TICKET, "Tickets"}};
+    std::string words;
+    int legends = 0;
+    for (uint32_t page = 0; page < pages.count; ++page) {
+        char title[32];
+        std::snprintf(title, sizeof title, "zobhelp%02u", page);
+        const I3dTexSlot* slide = I3dTexGetSlot(show->currentSlot);
+        ASSERT_TRUE(slide);
+        ASSERT_NE(std::string(slide->name).find(title), std::string::npos) << slide->name;
+        words += SlideWords(pages, page);
+        if (const int32_t* icons = pages.pages[page].icons) {
+            ++legends;
+            I3dImage shown{}, cells{};
+            ASSERT_EQ(I3dTexLockImage(show->currentSlot, 0, &shown), 0);
+            ASSERT_EQ(I3dTexLockImage(sheet, 0, &cells), 0);
+            ASSERT_TRUE(shown.bytesPerPixel == 4 && cells.bytesPerPixel == 4);
+            for (const auto& want : wants) {
+                const int cell = RubeNeedIcon(want.need);
+                uint32_t row = 0;
+                while (row < kSlideMaxLines && pages.pages[page].paragraphs[row] &&
+                       icons[row] != cell)
+                    ++row;
+                ASSERT_TRUE(row < kSlideMaxLines && pages.pages[page].paragraphs[row])
+                    << want.meaning << ": no row shows cell " << cell;
+                EXPECT_NE(std::string(pages.pages[page].paragraphs[row]).find(want.meaning),
+                          std::string::npos)
+                    << "cell " << cell << " stands beside: " << pages.pages[page].paragraphs[row];
+                uint32_t x = 0, y = 0, wrong = 0;
+                ASSERT_TRUE(SlideIconAt(row, &x, &y));
+                const uint32_t scale = kSlideIconSide / 32;
+                for (uint32_t v = 0; v < kSlideIconSide; ++v)
+                    for (uint32_t u = 0; u < kSlideIconSide; ++u) {
+                        const uint32_t c = Texel(cells, uint32_t(cell / 4 * 32) + u / scale,
+                                                 uint32_t(cell % 4 * 32) + v / scale);
+                        wrong += c >> 24 == 255 && Texel(shown, x + u, y + v) != c;
+                    }
+                EXPECT_EQ(wrong, 0u) << want.meaning << ": the page's picture is not cell " << cell;
+            }
+            D3dTextureUnlock(sheet, 0);
+            D3dTextureUnlock(show->currentSlot, 0);
+        }
+        PostClick(1); // Down
+        StepSixtieth(2);
+    }
+    EXPECT_EQ(legends, 1);
+    EXPECT_NE(words.find("Hire carnies under Reports, then Employees, then Hire"),
+              std::string::npos);
+    EXPECT_NE(std::string(I3dTexGetSlot(show->currentSlot)->name).find("zobhelp00"),
+              std::string::npos)
+        << "the pages do not come round again";
 }
 
 // Help from the HUD pauses and dims, also after help was once opened from the main menu.
