@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Full screen on a virtual display of 1280 x 1024, whose only mode is that size: the built game
-# started as a new user would, windowed=0, reaches the main menu and shows it whole, its window
+# started as a user who chose full screen would, windowed=0, reaches the main menu and shows it whole, its window
 # over the whole display: the top and bottom bands in place, the four corners of the menu space
 # inside the window's picture. One run per case:
 #   1024x768   a mode the display lacks: full screen over the desktop, said once in Debug.txt
 #   800x600    the same with another missing mode
 #   1280x1024  the display's own mode: full screen in it
-#   dialog     a settings file without video keys: the configuration dialog comes first and
-#              "Play Game" (Enter), its video page never opened, writes the display's mode
+#   dialog     a settings file whose only video key is windowed=0: the configuration dialog
+#              comes first and "Play Game" (Enter), its video page never opened, writes the
+#              display's mode
 # Usage: fullscreen.sh <case> <program> <Data folder> <xwd_pixel program>
 set -uo pipefail
 
@@ -27,7 +28,7 @@ if [ $on_display -eq 0 ]; then
   new_user_folder fairlark-fullscreen
   saves=$work/home/Documents/Fairlark
   case $case in
-    dialog) printf '[Xq Config]\ndebug=1\n' >"$saves/Config.ini" ;;
+    dialog) printf '[Xq Config]\nwindowed=0\ndebug=1\n' >"$saves/Config.ini" ;;
     *x*)
       printf '[Xq Config]\nrunHwConfig=0\nwindowed=0\ndebug=1\nhRes=%d\nvRes=%d\n' \
         "${case%x*}" "${case#*x}" >"$saves/Config.ini" ;;
