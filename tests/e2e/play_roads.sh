@@ -38,7 +38,7 @@
 #             the main menu and Quit; screenshots of the main menu, the HUD, the catalogue, Help
 #             and the end of day are kept in the build folder's e2e-shots/
 # The screens a player reads, on a fresh folder of its own (kept in e2e-shots/ as screens-*):
-#   screens  Credits, Help and Options from the main menu; a new career: New Career, the venue
+#   screens  Credits, Help and Options (both pages) from the main menu; a new career: New Career, the venue
 #            selector scrolled to a locked venue and the venue set-up; in the HUD Show Grid on, the
 #            catalogue's rides with a locked row and the placement over the grid; then a close
 #            request
@@ -1199,6 +1199,10 @@ screens_road() {
   click 375 447 nofocus
   sleep 2
   keep_screen options
+  # The Audio tab: its page shows both tabs where the video page did.
+  click 448 281 nofocus
+  sleep 2
+  keep_screen options-audio
   key Escape
   await_menu "MainMenu (MenuMain)"
   xdotool mousemove 1270 1010
