@@ -27,7 +27,9 @@ PropDb* BuildSchema() {
         intptr_t offset;
         int32_t def;
     } switches[] = {
-        {"windowed", HW_AT(windowed), 0},
+        // As the game itself starts without a settings file: in a window. A first start's dialog
+        // that showed full screen would write it and turn a new player's first run full screen.
+        {"windowed", HW_AT(windowed), 1},
         {"lockVsync", HW_AT(lockVsync), 0},
         {"tripleBuffer", HW_AT(tripleBuffer), 0},
         {"debug", HW_AT(debug), 0},

@@ -64,10 +64,9 @@ const std::vector<ArtRow>& ArtTable() {
         // The options pages: the shared panel (uv 0.5625 x 0.875) and the two tabs (the button's
         // cell, the picture's uv); their background is the front end's, above.
         {"Menu/Common/ZobPanelOptions.dds", 1024, 512, 576, 448, 1, "", 0, ArtKind::TextPanel},
-        {"Menu/Options/button_video.dds", 128, 512, 121, 83, 3, "Video", 16, ArtKind::Strip},
-        // Drawn narrower than the 114 x 79 the pages show: the Video tab's own picture starts 101
-        // units to the right of this one's, and the two tabs stand apart.
-        {"Menu/Options/button_audio.dds", 128, 512, 97, 80, 3, "Audio", 16, ArtKind::Strip},
+        // One size for both, so that neither page's tabs look unlike the other's.
+        {"Menu/Options/button_video.dds", 128, 512, 120, 82, 3, "Video", 16, ArtKind::Strip},
+        {"Menu/Options/button_audio.dds", 128, 512, 120, 82, 3, "Audio", 16, ArtKind::Strip},
         // The fixed load screen: its backdrop and its two buttons.
         {"Menu/LoadGame/BackgroundLoadGame.dds", 1024, 1024, 1024, 768, 1, "", 0, ArtKind::Screen,
          0, 0xFF28606Eu},
@@ -75,11 +74,12 @@ const std::vector<ArtRow>& ArtTable() {
         {"Menu/LoadGame/buttonCancel.dds", 256, 256, 134, 56, 3, "Cancel", 16, ArtKind::Strip},
         // The venue selector's lock, drawn 96 x 96 over a venue's thumbnail.
         {"Menu/MidwaySelector/LockedIcon.dds", 128, 128, 96, 96, 1, "", 0, ArtKind::Lock},
-        // The build catalogue: its four category strips, its lock (the venue selector's row again,
-        // so the same bytes) and the money icon over a type the cash cannot cover.
-        {"Menu/EquipResource/ButtonFood.dds", 256, 128, 133, 25, 3, "Food", 14, ArtKind::Strip},
-        {"Menu/EquipResource/ButtonGOC.dds", 256, 128, 145, 25, 3, "Games", 14, ArtKind::Strip},
-        {"Menu/EquipResource/ButtonRides.dds", 64, 128, 51, 26, 3, "Rides", 14, ArtKind::Strip},
+        // The build catalogue: its four category tabs, one size so that none looks lesser, its
+        // lock (the venue selector's row again, so the same bytes) and the money icon over a type
+        // the cash cannot cover.
+        {"Menu/EquipResource/ButtonFood.dds", 256, 128, 146, 31, 3, "Food", 14, ArtKind::Strip},
+        {"Menu/EquipResource/ButtonGOC.dds", 256, 128, 146, 31, 3, "Games", 14, ArtKind::Strip},
+        {"Menu/EquipResource/ButtonRides.dds", 256, 128, 146, 31, 3, "Rides", 14, ArtKind::Strip},
         {"Menu/EquipResource/ButtonUtility.dds", 256, 128, 146, 31, 3, "Utility", 14,
          ArtKind::Strip},
         {"Menu/EquipResource/LockedIcon.dds", 128, 128, 96, 96, 1, "", 0, ArtKind::Lock},

@@ -76,9 +76,9 @@ const std::vector<Picture>& Pictures() {
         {"Menu\\Hud\\ZobTimeOfDayDisc.dds", 64, 64, 56, 56, 1},
         {"Menu\\Hud\\ZobTimeOfDayIconFrame.dds", 128, 128, 104, 87, 1},
         // The build catalogue.
-        {"Menu\\EquipResource\\ButtonFood.dds", 0, 0, 133, 25, 3},
-        {"Menu\\EquipResource\\ButtonGOC.dds", 0, 0, 145, 25, 3},
-        {"Menu\\EquipResource\\ButtonRides.dds", 0, 0, 51, 26, 3},
+        {"Menu\\EquipResource\\ButtonFood.dds", 0, 0, 146, 31, 3},
+        {"Menu\\EquipResource\\ButtonGOC.dds", 0, 0, 146, 31, 3},
+        {"Menu\\EquipResource\\ButtonRides.dds", 0, 0, 146, 31, 3},
         {"Menu\\EquipResource\\ButtonUtility.dds", 0, 0, 146, 31, 3},
         {"Menu\\EquipResource\\LockedIcon.dds", 128, 128, 96, 96, 1},
         {"Menu\\Common\\LockedIconMoney.dds", 128, 128, 96, 96, 1},
@@ -108,9 +108,8 @@ const std::vector<Picture>& Pictures() {
         // The options pages: the panel by its uv rectangle, each tab by its button cell and by
         // the uv rectangle of its picture (0.9375 x 0.16015625 of 128 x 512: 120 x 82).
         {"Menu\\Common\\ZobPanelOptions.dds", 1024, 512, 576, 448, 1},
-        {"Menu\\Options\\button_video.dds", 128, 512, 121, 83, 3},
-        // The Audio tab is painted 97 wide of the cell the pages show, so it ends before Video's.
-        {"Menu\\Options\\button_audio.dds", 128, 512, 97, 80, 3},
+        {"Menu\\Options\\button_video.dds", 128, 512, 120, 82, 3},
+        {"Menu\\Options\\button_audio.dds", 128, 512, 120, 82, 3},
         // The fixed load screen, the report lists and the stand-alone power list.
         {"Menu\\LoadGame\\BackgroundLoadGame.dds", 1024, 1024, 1024, 768, 1},
         {"Menu\\LoadGame\\buttonLoad.dds", 0, 0, 198, 58, 3},

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Full screen on a virtual display of 1280 x 1024, whose only mode is that size: the built game
-# started as a new user would, windowed=0, reaches the main menu and shows it whole, its window
+# started as a user who chose full screen would, windowed=0, reaches the main menu and shows it whole, its window
 # over the whole display: the top and bottom bands in place, the four corners of the menu space
 # inside the window's picture. One run per case:
 #   1024x768   a mode the display lacks: full screen over the desktop, said once in Debug.txt
 #   800x600    the same with another missing mode
 #   1280x1024  the display's own mode: full screen in it
-#   dialog     a settings file without video keys: the configuration dialog comes first and
-#              "Play Game" (Enter), its video page never opened, writes the display's mode
+#   dialog     a settings file whose only video key is windowed=0: the configuration dialog
+#              comes first and "Play Game" (Enter), its video page never opened, writes the
+#              display's mode
+#   firststart a new user's first start, no settings file: the dialog comes first, "Play Game"
+#              (Enter) writes windowed=1 and the game opens in a window, not over the display
 # Usage: fullscreen.sh <case> <program> <Data folder> <xwd_pixel program>
 set -uo pipefail
 
@@ -27,7 +30,8 @@ if [ $on_display -eq 0 ]; then
   new_user_folder fairlark-fullscreen
   saves=$work/home/Documents/Fairlark
   case $case in
-    dialog) printf '[Xq Config]\ndebug=1\n' >"$saves/Config.ini" ;;
+    dialog) printf '[Xq Config]\nwindowed=0\ndebug=1\n' >"$saves/Config.ini" ;;
+    firststart) ;;
     *x*)
       printf '[Xq Config]\nrunHwConfig=0\nwindowed=0\ndebug=1\nhRes=%d\nvRes=%d\n' \
         "${case%x*}" "${case#*x}" >"$saves/Config.ini" ;;
@@ -68,6 +72,29 @@ if [ "$case" = dialog ]; then
     [ "$(ini_value vRes)" = 1024 ] ||
     fail "the dialog wrote windowed=$(ini_value windowed) hRes=$(ini_value hRes)" \
       "vRes=$(ini_value vRes), not the display's only mode"
+fi
+
+if [ "$case" = firststart ]; then
+  wait_for 60 dialog_shown || fail "the configuration dialog did not appear"
+  wait_for 60 play_game || fail "the dialog did not take Enter"
+  [ "$(ini_value windowed)" = 1 ] || fail "the first start's dialog wrote windowed=$(ini_value windowed)"
+  # Without "debug" there is no log to follow: the window is looked at a while after it opens.
+  game_window() {
+    local geometry WIDTH HEIGHT X Y
+    id=$(xdotool search --name '^Fairlark$' | head -n 1) || return 1
+    geometry=$(xdotool getwindowgeometry --shell "$id") || return 1
+    eval "$geometry"
+    placed="${WIDTH}x${HEIGHT} at $X,$Y"
+  }
+  wait_for 60 game_window || fail "no game window"
+  sleep 5
+  game_window || fail "the game window went"
+  [ "${placed%% *}" != 1280x1024 ] || fail "the first start went full screen: $placed"
+  echo "ok (fullscreen $case): windowed=1, window $placed"
+  kill -TERM $pid
+  await_end 60
+  [ $status -eq 0 ] || fail "exit status $status"
+  exit 0
 fi
 
 main_menu() { [ -f "$log" ] && grep -aqF "Menu: MainMenu (MenuMain)" "$log"; }

@@ -39,10 +39,10 @@
 #             (its first page and its icon legend) and the end of day are kept in the build
 #             folder's e2e-shots/
 # The screens a player reads, on a fresh folder of its own (kept in e2e-shots/ as screens-*):
-#   screens  Credits, Help (its first page and its icon legend) and Options from the main menu; a
-#            new career: New Career, the venue selector scrolled to a locked venue and the venue
-#            set-up; in the HUD Show Grid on, the catalogue's rides with a locked row and the
-#            placement over the grid; then a close request
+#   screens  Credits, Help (its first page and its icon legend) and Options (both pages) from the
+#            main menu; a new career: New Career, the venue selector scrolled to a locked venue and
+#            the venue set-up; in the HUD Show Grid on, the catalogue's rides with a locked row and
+#            the placement over the grid; then a close request
 # A player's session, on a fresh folder of its own (tests/e2e/session_road.sh):
 #   session    camera moves of every kind between clicks on an attraction and a patron, the
 #              HUD's buttons whole after each, a save, the main menu and the load
@@ -1219,6 +1219,10 @@ screens_road() {
   click 375 447 nofocus
   sleep 2
   keep_screen options
+  # The Audio tab: its page shows both tabs where the video page did.
+  click 448 281 nofocus
+  sleep 2
+  keep_screen options-audio
   key Escape
   await_menu "MainMenu (MenuMain)"
   xdotool mousemove 1270 1010

@@ -1,18 +1,43 @@
 // The configuration dialog driven by clicks and keys on the ImGui harness.
 #include "tests/tools/HwConfigFixture.h"
 #include "tools/HwConfigBanner.h"
+#include "tools/HwConfigData.h"
 
 #include <SDL.h>
+
+#include <cstdlib>
 
 namespace {
 const std::vector<D3DDISPLAYMODE> kTwoModes = {Mode(800, 600, 60), Mode(800, 600, 75),
                                                Mode(1024, 768, 60)};
+
+// The tick of a check box: pixels of the style's check-mark colour inside its square, which is
+// as wide as the item is high, at its left.
+int TickPixels(const ImGuiHarness& ui, const std::string& id) {
+    const ImGuiItemRect r = ui.Item(id);
+    const ImVec4 mark = ImGui::GetStyle().Colors[ImGuiCol_CheckMark];
+    int n = 0;
+    for (int y = (int)r.y0; y < (int)r.y1; ++y)
+        for (int x = (int)r.x0; x < (int)(r.x0 + (r.y1 - r.y0)); ++x) {
+            const uint32_t p = ui.Pixel(x, y);
+            n += std::abs((int)((p >> 16) & 0xFF) - (int)(mark.x * 255.0f)) < 16 &&
+                 std::abs((int)((p >> 8) & 0xFF) - (int)(mark.y * 255.0f)) < 16 &&
+                 std::abs((int)(p & 0xFF) - (int)(mark.z * 255.0f)) < 16;
+        }
+    return n;
+}
 } // namespace
 
+// A new player's first start, no settings file: the dialog shows what the game itself does
+// without one, a window, and Play Game writes that.
 TEST_F(HwConfigDialogTest, AFreshStartShowsTheDefaultsAndEnterPlaysWithTheSelectedMode) {
+    const std::string path = dir / "Config.ini";
+    HwConfigLoad(&state.data, path.c_str());
     state.adapters.push_back(TestAdapter(kTwoModes));
     ShowTab("Video##2114");
     ASSERT_EQ(state.page, HW_PAGE_VIDEO);
+    EXPECT_GT(TickPixels(ui, "Run Windowed##21013"), 4) << "\"Run Windowed\" shows unticked";
+    EXPECT_EQ(TickPixels(ui, "Lock to Vsync##21016"), 0);
     ASSERT_EQ(state.modes.size(), 2u);
     EXPECT_EQ(HwConfigModeLine(state.modes[0]), "800 x 600  32bit");
     EXPECT_EQ(state.selectedMode, 1) << "1024 x 768 is the default mode";
@@ -23,6 +48,8 @@ TEST_F(HwConfigDialogTest, AFreshStartShowsTheDefaultsAndEnterPlaysWithTheSelect
     HwConfigDialogEnd(&state);
     EXPECT_EQ(std::make_tuple(state.data.hRes, state.data.vRes, state.data.format),
               std::make_tuple(1024, 768, 22));
+    ASSERT_TRUE(HwConfigSave(&state.data, path.c_str()));
+    EXPECT_NE(ReadTextFile(path).find("windowed=1\n"), std::string::npos) << ReadTextFile(path);
 }
 
 TEST_F(HwConfigDialogTest, EscapeAndExitAnswerZero) {
@@ -74,6 +101,7 @@ TEST_F(HwConfigDialogTest, PlayingWithoutTheVideoPageWritesAModeTheAdapterLists)
 }
 
 TEST_F(HwConfigDialogTest, RunWindowedDisablesTheModeListAndVsync) {
+    state.data.windowed = 0;
     state.adapters.push_back(TestAdapter(kTwoModes));
     ShowTab("Video##2114");
     Click("Run Windowed##21013");
@@ -140,6 +168,7 @@ TEST_F(HwConfigDialogTest, SoundControlsSetTheirKeysAndUnhonouredOnesKeepTheFile
                               state.data.displayVerbose, state.data.drawGrass,
                               state.data.quickStart),
               std::make_tuple(0, 1, 0, 1, 0));
+    state.data.windowed = 0;
     Click("Run While Inactive##21034");
     EXPECT_EQ(state.data.runWhileInactive, 0) << "read only in a window";
     state.data.windowed = 1;

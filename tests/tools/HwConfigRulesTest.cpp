@@ -21,12 +21,12 @@ TEST(HwConfigSettings, AFreshFileIsWrittenWholeWithSwitchesTheGameReadsAsNumbers
     EXPECT_EQ(d.hRes, 1024);
     EXPECT_EQ(d.vRes, 768);
     EXPECT_EQ(d.format, 22);
-    EXPECT_EQ(d.windowed, 0) << "full screen by default";
+    EXPECT_EQ(d.windowed, 1) << "in a window, as the game starts without the file";
     EXPECT_EQ(d.digDriverEnabled, 1);
     EXPECT_EQ(d.defaultDetail, 1) << "medium detail";
     ASSERT_TRUE(HwConfigSave(&d, path.c_str()));
     const std::string text = ReadTextFile(path);
-    for (const char* line : {"format=22", "windowed=0", "runHwConfig=1", "hRes=1024", "vRes=768",
+    for (const char* line : {"format=22", "windowed=1", "runHwConfig=1", "hRes=1024", "vRes=768",
                              "digDriverEnabled=1", "defaultDetail=1", "winWidth=800", "Prefs=7"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " missing from:\n" << text;
     EXPECT_EQ(text.find("TRUE"), std::string::npos) << "the game reads TRUE as 0";

@@ -11,6 +11,7 @@
 #include "engine/WorldClass.h"
 #include "game/AttrInfo.h"
 #include "game/MtGame.h"
+#include "ui/AnimGraphic.h"
 #include "ui/GraphicButton.h"
 #include "ui/MenuKit.h"
 #include "ui/MenuKitMake.h"
@@ -43,14 +44,19 @@ struct CategoryButton {
     float x, y;
     int w, h;
 };
+// The four tabs are one size, evenly spread over the rows' width (166 to 866), so that none
+// reads as a lesser choice.
 // clang-format off
 constexpr CategoryButton kCategories[4] = {
-    {EQUIP_FOOD, "Food", "Menu\\EquipResource\\ButtonFood.dds", ATTR_TYPE_FOOD, 712, 253, 133, 25},
-    {EQUIP_GOC, "GOC", "Menu\\EquipResource\\ButtonGOC.dds", ATTR_TYPE_GAME, 531, 253, 145, 25},
-    {EQUIP_RIDES, "Rides", "Menu\\EquipResource\\ButtonRides.dds", ATTR_TYPE_RIDE, 403, 253, 51, 26},
-    {EQUIP_UTILITY, "Utility", "Menu\\EquipResource\\ButtonUtility.dds", ATTR_TYPE_UTILITY, 181, 253, 146, 31},
+    {EQUIP_FOOD, "Food", "Menu\\EquipResource\\ButtonFood.dds", ATTR_TYPE_FOOD, 719, 253, 146, 31},
+    {EQUIP_GOC, "GOC", "Menu\\EquipResource\\ButtonGOC.dds", ATTR_TYPE_GAME, 535, 253, 146, 31},
+    {EQUIP_RIDES, "Rides", "Menu\\EquipResource\\ButtonRides.dds", ATTR_TYPE_RIDE, 351, 253, 146, 31},
+    {EQUIP_UTILITY, "Utility", "Menu\\EquipResource\\ButtonUtility.dds", ATTR_TYPE_UTILITY, 167, 253, 146, 31},
 };
 // clang-format on
+// The catalogue is drawn over the HUD, whose buttons begin at x 610: the kit's logo (384 to 640)
+// would cover the Menu button, so it stands left of them, still above the panel.
+constexpr float kLogoX = 344.0f, kLogoY = 10.0f;
 } // namespace
 
 // ---- the game, locks and prices ----
@@ -107,7 +113,10 @@ int MenuEquipResource::Create(EntNode* n) {
     if (!mt) DbgPrintf(DBG_GENERAL, "MenuEquipResource: no game object\n");
 
     MenuKitDimBackground(this);
-    MenuKitAnimLogo(this);
+    if (AnimGraphic* logo = MenuKitAnimLogo(this)) {
+        logo->SetPos2D(kLogoX, kLogoY);
+        logo->VarsChanged();
+    }
     MenuKitLargePanelHeader(512.0f, 442.0f, u"Attractions and Equipment", this);
     for (const CategoryButton& c : kCategories) {
         auto* b =

@@ -53,6 +53,14 @@ inline constexpr const char* kOptionsFallbackClass = "MenuMain";
 // not add one.
 inline constexpr float kOptionsCancelX = 332.0f, kOptionsCancelY = 533.0f;
 inline constexpr float kOptionsOkX = 582.0f, kOptionsOkY = 533.0f;
+// The two tabs: one size and one top on both pages, side by side about the panel's middle, so
+// that switching pages neither moves nor resizes them. The button shows the cell (0, 0) to
+// (right, bottom) of its image; the picture the same texels by its uv rectangle.
+inline constexpr float kOptionsAudioTabX = 388.0f, kOptionsVideoTabX = 516.0f;
+inline constexpr float kOptionsTabY = 240.0f;
+inline constexpr int32_t kOptionsTabCellRight = 119, kOptionsTabCellBottom = 81;
+inline constexpr float kOptionsTabW = 120.0f, kOptionsTabH = 82.0f;
+inline constexpr float kOptionsTabUvRight = 120.0f / 128.0f, kOptionsTabUvBottom = 82.0f / 512.0f;
 inline constexpr int kOptionsSliderTrack = 200;
 
 // The preferences both pages set, as they stood when the options were opened: what Cancel puts

@@ -79,15 +79,19 @@ bool ReportIsPowered(ENTBASE* entity) {
 }
 
 ReportPowerTotals ReportSumPower(const EntRef* rows, int count) {
-    ReportPowerTotals sum;
+    // The sums of the figures the rows show, whole numbers as they are printed, and nothing for
+    // a cell that shows "-": summed unrounded, rows of 3.4 read 3 + 3 + 3 over a total of 10.
+    double idle = 0.0, peak = 0.0, generated = 0.0;
     for (int i = 0; i < count; ++i) {
         const AttrInfo* info = ReportAttrInfo(rows[i].Get());
         if (!info) continue;
-        sum.idle += info->conAtIdlePower;
-        sum.peak += info->conAtPeakPower;
-        sum.generated += info->maxPowerGen;
+        if (info->conAtIdlePower > 0.0f) {
+            idle += ReportWhole(info->conAtIdlePower);
+            peak += ReportWhole(info->conAtPeakPower);
+        }
+        if (info->maxPowerGen > 0.0f) generated += ReportWhole(info->maxPowerGen);
     }
-    return sum;
+    return {float(idle), float(peak), float(generated)};
 }
 
 // ---- drawing ----

@@ -35,7 +35,7 @@ bool ReportIsRide(ENTBASE* entity);
 // An attraction that uses or makes power.
 bool ReportIsPowered(ENTBASE* entity);
 
-// The three power columns summed over the rows.
+// The three power columns summed as the rows show them: whole numbers, "-" counted as nothing.
 struct ReportPowerTotals {
     float idle = 0.0f, peak = 0.0f, generated = 0.0f;
 };

@@ -36,6 +36,9 @@ TEST_F(GameAppTest, WithoutASettingsFileTheDefaultsApplyAndTheGameFolderIsMade) 
     ASSERT_EQ(app.LoadConfig(), 0);
     EXPECT_EQ(app.SettingsPath(), m_documents + "Fairlark/Config.ini");
     EXPECT_EQ(Video(app), std::make_tuple(1, 640, 480, 1024, 768)) << "windowed 640 x 480";
+    HwConfigData dialog;
+    HwConfigLoad(&dialog, app.SettingsPath().c_str());
+    EXPECT_EQ(dialog.windowed, app.windowed) << "the dialog shows another first start";
     EXPECT_EQ(app.debug, 0) << "no log without the switch";
     EXPECT_EQ(app.backBufferFormat, 22);
     EXPECT_EQ(app.runWhileInactive, 0u);

@@ -18,6 +18,7 @@
 #include "tests/support/PixelChannels.h"
 #include "tests/support/TestSupport.h"
 #include "tests/venue/VenuePixels.h"
+#include "ui/Ctl3TextStyle.h"
 #include "ui/Menus/MenuEquipResource.h"
 #include "ui/MouseCursor1.h"
 #include "ui/StaticGraphic.h"
@@ -28,11 +29,13 @@
 #include <lua.hpp>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 class EquipResourceTest : public HudTest {
   protected:
@@ -304,6 +307,101 @@ TEST_F(EquipResourceTest, ACareerLocksTypesAndTheCash) {
     PostClick(EQUIP_SELECT + 2);
     EXPECT_TRUE(Live(menu, EQUIP_OK));
     EXPECT_FALSE(menu->FindCtl(EQUIP_MONEY + 2)->visible);
+}
+
+namespace {
+bool Overlap(const Ctl3Rect& a, const Ctl3Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+} // namespace
+
+// Opened from the HUD's Equipment button: the four tabs are one size, side by side, each taking
+// a click at its middle, and the logo leaves every HUD button free.
+TEST_F(EquipResourceTest, TheTabsAreOneSizeAndTheLogoLeavesTheHudsButtonsFree) {
+    StartCatalogue();
+    ASSERT_FALSE(HasFatalFailure());
+    PostClick(HUD_EQUIPMENT);
+    auto* menu = dynamic_cast<MenuEquipResource*>(EntTreeFindName(app.GetMenus(), "EquipResource"));
+    ASSERT_NE(menu, nullptr);
+    Step(2);
+    const int32_t tabs[4] = {EQUIP_UTILITY, EQUIP_RIDES, EQUIP_GOC, EQUIP_FOOD};
+    const int32_t categories[4] = {4, 2, 3, 0};
+    const Ctl3Rect first = menu->FindCtl(tabs[0])->rect;
+    for (int i = 0; i < 4; ++i) {
+        const Ctl3Rect r = menu->FindCtl(tabs[i])->rect;
+        EXPECT_EQ(std::make_tuple(r.right - r.left, r.bottom - r.top, r.top),
+                  std::make_tuple(first.right - first.left, first.bottom - first.top, first.top))
+            << "tab " << i << " differs from Utility's";
+        if (i) {
+            EXPECT_GT(r.left, menu->FindCtl(tabs[i - 1])->rect.right) << "tab " << i;
+        }
+        ClickAt((r.left + r.right) / 2.0f, (r.top + r.bottom) / 2.0f);
+        EXPECT_EQ(g_catalogueCategory, categories[i]) << "a click on tab " << i;
+    }
+    Ctl3Base* logo = nullptr;
+    for (EntNode* c = menu->node->firstChild; c; c = c->next)
+        if (c->deleteCount == 0 && std::strcmp(c->object->GetName(), "AnimLogo") == 0)
+            logo = dynamic_cast<Ctl3Base*>(c->object);
+    ASSERT_NE(logo, nullptr);
+    for (int32_t id : {HUD_MENU, HUD_EQUIPMENT, HUD_REPORTS, HUD_HELP}) {
+        Ctl3Base* button = hud->FindCtl(id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(Overlap(logo->rect, button->rect)) << "the logo covers HUD button " << id;
+    }
+}
+
+// In a career where nothing is open yet, and then where nothing can be paid for, every row of
+// every tab keeps its lock or money icon and its rank or reason off its description's lines.
+TEST_F(EquipResourceTest, ALockedRowsBadgeStaysOffItsDescription) {
+    StartCatalogue();
+    ASSERT_FALSE(HasFatalFailure());
+    MtGame* game = Game();
+    game->mode = MTGAME_CAREER;
+    game->cash = 0;
+    MenuEquipResource* menu = Open();
+    ASSERT_NE(menu, nullptr);
+    int badges = 0;
+    const auto check = [&](const char* what) {
+        for (int r = 0; r < EQUIP_ROWS; ++r) {
+            auto* text = dynamic_cast<StaticTextBox*>(menu->FindCtl(EQUIP_TEXT + r));
+            auto* rank = dynamic_cast<StaticText*>(menu->FindCtl(EQUIP_RANK + r));
+            Ctl3Base* icon = menu->FindCtl(EQUIP_LOCKED + r);
+            if (!icon || !icon->visible) icon = menu->FindCtl(EQUIP_MONEY + r);
+            if (!text || !rank || !icon || !icon->visible) continue;
+            ++badges;
+            const float rankWidth = std::min(FontTextWidth(rank->font, rank->label),
+                                             rank->clipWidth > 0 ? rank->clipWidth : 1e9f);
+            const float rankLine = Ctl3LineHeight(rank);
+            const Ctl3Rect rankRect = {rank->pos.x, rank->pos.y, rank->pos.x + rankWidth,
+                                       rank->pos.y + rankLine};
+            const Ctl3TextPage& page = text->Shown();
+            const float line = Ctl3LineHeight(text);
+            for (int i = 0; i < page.lineCount; ++i) {
+                char16_t words[CTL3_PAGE_UNITS];
+                Ctl3PageLine(page, i, words);
+                const float top = text->pos.y + float(i) * line;
+                const Ctl3Rect lineRect = {
+                    text->pos.x, top, text->pos.x + FontTextWidth(text->font, words), top + line};
+                EXPECT_FALSE(Overlap(icon->rect, lineRect))
+                    << what << ", row " << menu->top + r << ": the icon covers line " << i;
+                EXPECT_FALSE(Overlap(rankRect, lineRect))
+                    << what << ", row " << menu->top + r << ": \"" << Narrow(rank->label)
+                    << "\" covers line " << i;
+            }
+        }
+    };
+    for (const char* unlock : {"-", "+"}) {
+        std::memset(game->career.attrUnlock, unlock[0], sizeof game->career.attrUnlock - 1);
+        for (int32_t tab : {EQUIP_UTILITY, EQUIP_RIDES, EQUIP_GOC, EQUIP_FOOD}) {
+            PostClick(tab);
+            check(unlock);
+            for (int i = 0; i < menu->shownCount; ++i) {
+                PostClick(EQUIP_DOWN);
+                check(unlock);
+            }
+        }
+    }
+    EXPECT_GT(badges, 20) << "too few locked rows were looked at";
 }
 
 TEST_F(EquipResourceTest, CloseReturnsToTheHudThatOpenedIt) {

@@ -11,9 +11,13 @@
 #include "ui/Menus/MenuReportHourly.h"
 #include "ui/Menus/MenuReportMaint.h"
 #include "ui/Menus/MenuReportPower.h"
+#include "ui/Menus/MenuReports.h"
 #include "ui/StaticText.h"
 #include "ui/StaticTextBox.h"
 #include "world/CameraVantor1.h"
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 // Types of the shipped list the tests reshape.
@@ -191,6 +195,39 @@ TEST_F(ReportListsTest, PowerListsEveryPoweredAttractionWithTotals) {
     EXPECT_EQ(cells.At(410, gy), u"-");
     EXPECT_EQ(cells.At(510, gy), u"-");
     EXPECT_EQ(cells.At(610, gy), u"50");
+}
+
+// Opened from the reports hub, with figures that are not whole: each total is the sum of what
+// its column's rows show, a "-" counting nothing.
+TEST_F(ReportListsTest, ThePowerTotalsAddUpTheRowsAsShown) {
+    StartReports();
+    Reshape();
+    Info(kUtility)->conAtIdlePower = 3.4f;
+    Info(kUtility)->conAtPeakPower = 5.5f;
+    Info(kGenerator)->conAtPeakPower = 7.0f; // shown as "-": it uses nothing at idle
+    Info(kGenerator)->maxPowerGen = 12.6f;
+    for (int i = 0; i < 3; ++i)
+        MakeAttr(kUtility);
+    MakeAttr(kGenerator);
+    MakeAttr(kGenerator);
+    Menu3Base* hub = hud->PressReports();
+    ASSERT_NE(hub, nullptr);
+    Step();
+    ClickId(hub, REPORTS_POWER);
+    auto* report = Find<MenuReportPower>("MenuReportPower");
+    ASSERT_NE(report, nullptr);
+    Step();
+    ASSERT_EQ(report->rowCount, 5);
+    const ReportCellReader cells = ReportCells(report);
+    for (float x : {410.0f, 510.0f, 610.0f}) {
+        int sum = 0;
+        for (int i = 0; i < report->rowCount; ++i) {
+            const std::u16string cell = cells.At(x, 280.0f + float(i) * report->rowHeight);
+            if (cell != u"-") sum += std::atoi(Narrow(cell).c_str());
+        }
+        EXPECT_EQ(Narrow(cells.At(x, 620)), std::to_string(sum)) << "column at " << x;
+    }
+    EXPECT_EQ(cells.At(410, 620), u"9") << "3 + 3 + 3";
 }
 
 TEST_F(ReportListsTest, HourlyCostsCarniesAndRidesAndKeepsThePlayersChoice) {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <tuple>
+#include <utility>
 
 namespace {
 // A number the pages registered for their scripts; NaN when the global is no number.
@@ -63,14 +64,14 @@ TEST_F(OptionsTest, FromTheMainMenuThePageShowsItsControlsAndOkOpensAFreshMainMe
     EXPECT_EQ(std::make_tuple(panel->uv.right, panel->uv.bottom), std::make_tuple(0.5625f, 0.875f));
     auto* tab = dynamic_cast<StaticGraphic*>(Named(page, "Video"));
     ASSERT_TRUE(tab) << "the current tab is a picture";
-    EXPECT_EQ(std::make_tuple(tab->pos.x, tab->pos.y), std::make_tuple(503.0f, 240.0f));
+    EXPECT_EQ(std::make_tuple(tab->pos.x, tab->pos.y), std::make_tuple(516.0f, 240.0f));
     auto* other = dynamic_cast<GraphicButton*>(page->FindCtl(OPTIONS_VIDEO_TAB_AUDIO));
     ASSERT_TRUE(other) << "the other tab is a button";
-    EXPECT_EQ(std::make_tuple(other->pos.x, other->pos.y), std::make_tuple(402.0f, 254.0f));
+    EXPECT_EQ(std::make_tuple(other->pos.x, other->pos.y), std::make_tuple(388.0f, 240.0f));
     EXPECT_EQ(std::make_tuple(tab->uv.top, tab->uv.right, tab->uv.bottom),
               std::make_tuple(0.0f, 0.9375f, 0.16015625f))
         << "the current tab shows its image's first frame";
-    EXPECT_EQ(std::make_tuple(other->image.right, other->image.bottom), std::make_tuple(114, 79));
+    EXPECT_EQ(std::make_tuple(other->image.right, other->image.bottom), std::make_tuple(119, 81));
 
     Slider* patrons = page->SliderAt(0);
     Slider* scroll = page->SliderAt(1);
@@ -131,6 +132,33 @@ TEST_F(OptionsTest, FromThePauseMenuOkMakesItActiveAgainAndTheGameStaysPaused) {
 }
 
 // The tabs hand the return-to class, the caller and the background on, whichever way round.
+// Opened from the main menu, the Audio and Video tabs are one size, side by side at one height,
+// and stay in place when a click on the other tab switches the page.
+TEST_F(OptionsTest, BothPagesShowTheTwoTabsAtOneSizeAndPlace) {
+    StartOptions();
+    MenuOptionsPage* video = OpenFromMain();
+    ASSERT_TRUE(video);
+    Step();
+    const auto rectOf = [](MenuOptionsPage* page, const char* name) {
+        Ctl3Base* c = Named(page, name);
+        EXPECT_TRUE(c) << name;
+        return c ? std::make_tuple(c->rect.left, c->rect.top, c->rect.right, c->rect.bottom)
+                 : std::make_tuple(0.0f, 0.0f, 0.0f, 0.0f);
+    };
+    const auto onVideo = std::make_pair(rectOf(video, "Audio"), rectOf(video, "Video"));
+    const auto [al, at, ar, ab] = onVideo.first;
+    const auto [vl, vt, vr, vb] = onVideo.second;
+    EXPECT_EQ(std::make_tuple(ar - al, ab - at, at), std::make_tuple(vr - vl, vb - vt, vt))
+        << "the Audio tab's size or height differs from the Video tab's";
+    EXPECT_LT(ar, vl) << "the tabs overlap";
+    ClickCtl(video->FindCtl(OPTIONS_VIDEO_TAB_AUDIO));
+    MenuOptionsPage* audio = Find<MenuOptionsAudio>();
+    ASSERT_TRUE(audio);
+    Step();
+    EXPECT_EQ(rectOf(audio, "Audio"), onVideo.first) << "the Audio tab moved with the page";
+    EXPECT_EQ(rectOf(audio, "Video"), onVideo.second) << "the Video tab moved with the page";
+}
+
 TEST_F(OptionsTest, SwitchingTabsKeepsWhereToGoBack) {
     StartOptions();
     MenuOptionsPage* video = OpenFromPause();
@@ -149,7 +177,7 @@ TEST_F(OptionsTest, SwitchingTabsKeepsWhereToGoBack) {
     EXPECT_EQ(std::make_tuple(music->pos.x, music->pos.y), std::make_tuple(700.0f, 440.0f));
     auto* tab = dynamic_cast<GraphicButton*>(audio->FindCtl(OPTIONS_AUDIO_TAB_VIDEO));
     ASSERT_TRUE(tab);
-    EXPECT_EQ(std::make_tuple(tab->pos.x, tab->pos.y), std::make_tuple(503.0f, 240.0f));
+    EXPECT_EQ(std::make_tuple(tab->pos.x, tab->pos.y), std::make_tuple(516.0f, 240.0f));
     EXPECT_FALSE(audio->BuiltFullScreen());
     const char* const kAudio[] = {"C_AUDIO", "C_VIDEO", "C_MUSIC", "C_OK", "C_CANCEL"};
     const double kAudioIds[] = {0, 1, 3, 5, 6};

@@ -38,10 +38,10 @@ TEST_F(OptionsTest, FromTheMainMenuTheBackgroundAndLogoAreDrawnBehindThePanel) {
         << "no front-end background outside the panel";
     EXPECT_EQ(Rgb(PixelAt(px, kPanelX, kPanelY)), Rgb(kArtPanelFill)) << "no panel";
     // Both tabs in their images' first frame: the current one a picture, the other a button.
-    EXPECT_EQ(Rgb(PixelAt(px, 503 + 4, 240 + 4)), Rgb(kArtStateFill[0])) << "no Video tab picture";
-    EXPECT_EQ(Rgb(PixelAt(px, 402 + 4, 254 + 4)), Rgb(kArtStateFill[0])) << "no Audio tab button";
+    EXPECT_EQ(Rgb(PixelAt(px, 516 + 4, 240 + 4)), Rgb(kArtStateFill[0])) << "no Video tab picture";
+    EXPECT_EQ(Rgb(PixelAt(px, 388 + 4, 240 + 4)), Rgb(kArtStateFill[0])) << "no Audio tab button";
     // Side by side, not one over the other: the panel shows between the two tabs.
-    EXPECT_EQ(Rgb(PixelAt(px, 501, 300)), Rgb(kArtPanelFill)) << "the Audio and Video tabs overlap";
+    EXPECT_EQ(Rgb(PixelAt(px, 512, 300)), Rgb(kArtPanelFill)) << "the Audio and Video tabs overlap";
     EXPECT_EQ(Rgb(PixelAt(px, 582 + 4, 533 + 4)), Rgb(kArtStateFill[0])) << "no OK";
     EXPECT_NE(Rgb(PixelAt(px, 388, 14)), Rgb(kArtBackdropFill)) << "no logo";
 }
@@ -106,7 +106,7 @@ TEST_F(OptionsTest, WithoutItsImagesThePageIsDrawnPlainAndStillWorks) {
     Step();
     const std::vector<uint32_t> px = ReadPixels();
     EXPECT_EQ(Rgb(PixelAt(px, kPanelX, kPanelY)), 0xFFFFFFFFu) << "the panel is a plain quad";
-    EXPECT_EQ(Rgb(PixelAt(px, 503 + 4, 240 + 4)), 0xFFFFFFFFu) << "the tab is a plain quad";
+    EXPECT_EQ(Rgb(PixelAt(px, 516 + 4, 240 + 4)), 0xFFFFFFFFu) << "the tab is a plain quad";
 
     SetSliderAt(page->SliderAt(1), 0.75f);
     EXPECT_EQ(Game()->prefs.edgeScrollSpeed, 0.75f);
