@@ -4,7 +4,6 @@
 // show with the default Patron Visibility.
 #include "engine/EntTree.h"
 #include "engine/Input/SlInput.h"
-#include "engine/MathConst.h"
 #include "engine/Random.h"
 #include "game/Ents/AttrBase.h"
 #include "game/Ents/GameGrid.h"
@@ -139,7 +138,7 @@ TEST_F(VenueDrawDistance, TheFirstViewDrawsEveryPlacedAttractionAndAMiddleZoomTh
     }
     std::printf("patrons: %i of %i on screen drawn\n", shown, onScreen);
     ASSERT_GE(onScreen, 8) << "the patrons are not in view";
-    // One may stand behind an attraction or another patron.
+    // One may stand behind another.
     EXPECT_GE(shown + 2, onScreen) << "patrons in view are not drawn";
 }
 
