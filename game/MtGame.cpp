@@ -16,7 +16,7 @@
 #include <cstring>
 #include <string>
 
-float g_patronDrawDistance = 256.0f;
+float g_patronDrawDistance = 0.5f * kPatronDrawReach;
 
 namespace {
 constexpr float kDefaultClosingTime = 22.5f;

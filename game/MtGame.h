@@ -31,7 +31,12 @@ enum { MTGAME_FONTS = 6, MTGAME_PATH_MAX = 260 };
 // starts from the career's own.
 enum : int32_t { MTGAME_NEW_GAME_CASH = 1000000 };
 
-// The patron draw distance shared by every patron, in world units: "patronVisDist" x 512.
+// The patron draw distance shared by every patron, in world units: "patronVisDist" x
+// kPatronDrawReach. The management camera stands at most its widest zoom (360 on the default
+// venue) from a grid 256 units across: the default 0.5 reaches every patron a middle zoom shows
+// and most of the widest view, 1 every patron the camera can see, and lower values spare a slow
+// machine the far crowd.
+constexpr float kPatronDrawReach = 1024.0f;
 extern float g_patronDrawDistance;
 
 class MtGame : public ENTBASE {

@@ -93,7 +93,7 @@ void MtGameApplyPrefs(MtGame* game) {
     }
     // Patrons read their draw distance from here rather than from the record: a changed distance
     // reaches them when the options are applied, as every options screen does.
-    g_patronDrawDistance = Fraction(prefs.patronVisDist) * 512.0f;
+    g_patronDrawDistance = Fraction(prefs.patronVisDist) * kPatronDrawReach;
 }
 
 void MtGameLoadPrefs(MtGame* game) {

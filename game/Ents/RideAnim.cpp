@@ -3,6 +3,7 @@
 #include "game/Ents/RideAnim.h"
 
 #include "I3d/Camera.h"
+#include "I3d/Mdl3Draw.h"
 #include "I3d/StateCache.h"
 #include "engine/DebugLog.h"
 #include "engine/Random.h"
@@ -13,6 +14,13 @@
 #include <cstdio>
 
 namespace {
+
+// How far a placed attraction is drawn. A model's own draw distance, twenty times its box's
+// diagonal, is some 60 units for a trash can and 300 for a ride, while the management camera's
+// widest zoom stands its eye 360 units from a target anywhere on a grid 256 units across: what
+// the player placed must show from wherever the camera can stand, so each model's distances
+// are stretched to reach at least this far. The fog has faded everything out long before.
+constexpr float kPlacedDrawDistance = 1024.0f;
 
 void ModelStates() {
     D3dSetZEnable(D3DZB_TRUE);
@@ -73,7 +81,11 @@ void RideAnim::Draw(const Mat4* world) {
     const int chaser = attraction ? attraction->RideChaserA() : 0;
     const int bit = (lightPhase % 32 + chaser % 32 + 64) % 32;
     instance->flashBits = 1u << bit;
+    const float lod = Mdl3GetLodScale();
+    const float own = model && model->numNodes > 0 ? model->nodes[0].maxDist : 0.0f;
+    if (own > 0.0f && lod * own < kPlacedDrawDistance) Mdl3SetLodScale(kPlacedDrawDistance / own);
     Mdl3ExDraw(instance);
+    Mdl3SetLodScale(lod);
     if (instance->attachCount > 0 && attraction) {
         I3dSetWorld(world);
         Mdl3ExGetAttachMatrices(instance, attraction->RideSeats(), RIDE_SEAT_MAX);

@@ -302,7 +302,7 @@ TEST_F(MtGameTest, PreferencesReachTheCameraAndPatronsAndAreSavedAtTheEnd) {
     EXPECT_FLOAT_EQ(camera->floats["scrollSpeedX"], 100.0f);
     EXPECT_FLOAT_EQ(camera->floats["scrollSpeedZ"], 100.0f);
     EXPECT_FLOAT_EQ(camera->floats["scrollZonePct"], 0.03f);
-    EXPECT_FLOAT_EQ(g_patronDrawDistance, 128.0f);
+    EXPECT_FLOAT_EQ(g_patronDrawDistance, 256.0f);
 
     const std::string config = h->dir / "home/Documents/Fairlark/Config.ini";
     WriteTextFile(config, "[Xq Config]\nwindowed=1\n");

@@ -57,7 +57,7 @@ TEST_F(OptionsTest, EachSliderChangesWhatItGovernsAtOnce) {
     ASSERT_TRUE(video);
     SetSliderAt(video->SliderAt(0), 1.0f);
     EXPECT_EQ(game->prefs.patronVisDist, 1.0f);
-    EXPECT_EQ(g_patronDrawDistance, 512.0f);
+    EXPECT_EQ(g_patronDrawDistance, 1024.0f);
 
     SetSliderAt(video->SliderAt(1), 0.75f);
     auto* camera = dynamic_cast<CameraVantor1*>(Camera());
@@ -134,7 +134,7 @@ TEST_F(OptionsTest, ASecondStartShowsTheSavedValues) {
     EXPECT_EQ(audio->SliderAt(1)->GetValue(), 0.25f);
     EXPECT_EQ(ListenerGain(), 0.5f);
     EXPECT_EQ(StreamGain(), 0.25f);
-    EXPECT_EQ(g_patronDrawDistance, 384.0f);
+    EXPECT_EQ(g_patronDrawDistance, 768.0f);
 }
 
 // Values a hand or a damaged disk put there: the sliders show them within range or as the
