@@ -124,6 +124,10 @@ void DbgLogStop(int debug) {
     if (debug) WriteSessionLine("stopped");
 }
 
+bool DbgLogWritten() {
+    return (s_outputMask & DBG_OUT_FILE) && (s_levelMask & DBG_GENERAL) && !s_logFile.empty();
+}
+
 int64_t DbgFormattedCount() {
     return s_formatted;
 }

@@ -42,5 +42,8 @@ void DbgLogStart(int debug);
 // Log stop: "Debug Session stopped ..." when debug is on.
 void DbgLogStop(int debug);
 
+// True when general lines go into a log file: only then may a screen send the player to it.
+bool DbgLogWritten();
+
 // Lines formatted so far (tests prove that a masked-off line costs no formatting).
 int64_t DbgFormattedCount();

@@ -88,8 +88,17 @@ std::FILE* giFileIO::Open(const char* name, const char* mode) {
     Track(name);
     std::string disk = DiskPath(name);
     if (disk.empty()) return nullptr;
-    std::FILE* f = std::fopen(disk.c_str(), mode);
-    if (f && Writes(mode)) PlatPathCacheInvalidate(disk);
+    if (Writes(mode)) {
+        std::FILE* f = std::fopen(disk.c_str(), mode);
+        if (f) PlatPathCacheInvalidate(disk);
+        return f;
+    }
+    // A read takes only a regular file: a named pipe put in place of a model would otherwise
+    // hold the game in fopen until something wrote to it.
+    const int fd = FileOpen(disk.c_str(), FILE_OPEN_READ);
+    if (fd < 0) return nullptr;
+    std::FILE* f = fdopen(fd, mode);
+    if (!f) FileClose(fd);
     return f;
 }
 

@@ -90,6 +90,19 @@ void CheckSize(int* width, int* height, const char* keys, int largestWidth, int 
     *height = kDefaultHeight;
 }
 
+// A back-buffer format the renderer cannot make (any but the colour formats the configuration
+// dialog offers) would fail the device's creation; it is the default instead, said as above.
+int CheckFormat(int format) {
+    constexpr int kDefaultFormat = 22; // 32-bit colour
+    if (format >= 20 && format <= 25) return format;
+    char text[120];
+    std::snprintf(text, sizeof text, "Config.ini: format=%i is no back-buffer format; %i is used\n",
+                  format, kDefaultFormat);
+    std::fputs(text, stderr);
+    DbgPrintf(DBG_GENERAL, "%s", text);
+    return kDefaultFormat;
+}
+
 } // namespace
 
 int GameApp::LoadConfig() {
@@ -114,7 +127,7 @@ int GameApp::LoadConfig() {
     int value = 0;
     windowed = IniProfileGetBool(section, "windowed", 1);
     adapter = IniProfileGetInt(&value, section, "deviceId", 0);
-    backBufferFormat = IniProfileGetInt(&value, section, "format", 22);
+    backBufferFormat = CheckFormat(IniProfileGetInt(&value, section, "format", 22));
     lockVsync = IniProfileGetBool(section, "lockVsync", 0);
     debug = IniProfileGetBool(section, "debug", 0);
     // The sound page's choices; 3D sound and music mean nothing without the sound system.

@@ -33,18 +33,18 @@
 namespace {
 
 constexpr int kHookEvery = 10000;               // instructions between looks at the budget
-constexpr int kCloseLookEvery = 100;            // budget looks between looks for a close
+constexpr long long kCloseLookEvery = 1000000;  // instructions between looks for a close
 constexpr long long kDefaultBudget = 300000000; // about a second of a busy script
 constexpr size_t kDefaultMemoryCap = (size_t)256 << 20;
 constexpr int kDefaultArmTickMs = 50; // a run is armed after 50 to 100 ms of the thread's CPU
 
 struct ScriptLimits {
     long long budget = kDefaultBudget; // instructions per run; 0: no limit
-    long long looksLeft = 0;           // budget looks left in this run
+    long long left = 0;                // instructions left in this run (below 0: spent)
     int depth = 0;                     // runs under way (a run may start another)
     size_t used = 0;                   // bytes the Lua state holds
     size_t cap = kDefaultMemoryCap;
-    int sinceCloseLook = 0;
+    long long closeLookIn = kCloseLookEvery; // instructions until the next look for a close
     bool closing = false; // a close was requested: every run stops at its next look
 };
 
@@ -95,6 +95,13 @@ void* CappedAlloc(void* context, void* block, size_t oldSize, size_t newSize) {
     return grown;
 }
 
+// The hook is called once its thread has run as many instructions as its count, which it
+// charges to the run. A thread's count starts afresh whenever its hook is set, so a switch
+// between threads arms the thread it enters with a count of one that doubles up to kHookEvery:
+// what a thread runs after its last call and before it is left again is below its count, and so
+// never more than what it was charged already. A generator whose every side runs a handful of
+// instructions between switches is charged at least half of them; one long side, all but a few.
+//
 // The engine's own chunks and a thread whose run is over keep no hook: outside a run it only
 // slows them down.
 void BudgetHook(lua_State* L, lua_Debug*) {
@@ -103,13 +110,19 @@ void BudgetHook(lua_State* L, lua_Debug*) {
         lua_sethook(L, nullptr, 0, 0);
         return;
     }
+    const int count = lua_gethookcount(L);
+    limits.left -= count;
     const ScriptHost* host = ScriptGetHost();
-    if (host && host->closeCheck && ++limits.sinceCloseLook >= kCloseLookEvery) {
-        limits.sinceCloseLook = 0;
+    if (host && host->closeCheck && (limits.closeLookIn -= count) <= 0) {
+        limits.closeLookIn = kCloseLookEvery;
         if (host->closeCheck(host->closeContext)) limits.closing = true;
     }
-    const bool spent = limits.budget > 0 && --limits.looksLeft < 0;
-    if (!limits.closing && !spent) return;
+    const bool spent = limits.budget > 0 && limits.left < 0;
+    if (!limits.closing && !spent) {
+        if (count < kHookEvery)
+            lua_sethook(L, BudgetHook, LUA_MASKCOUNT, std::min(count * 2, kHookEvery));
+        return;
+    }
     // From here every instruction of this thread fails, so a pcall in the script cannot catch
     // the stop and carry on: the error reaches the run's own boundary.
     lua_sethook(L, BudgetHook, LUA_MASKCOUNT, 1);
@@ -223,10 +236,10 @@ lua_State* ScriptRunSwitchTo(lua_State* to) {
     s_arm.running.store(to, std::memory_order_relaxed);
     std::atomic_signal_fence(std::memory_order_seq_cst);
     if (!s_arm.armed.load(std::memory_order_relaxed)) return from;
-    // A run already stopped fails at once on every thread it reaches, the one a coroutine's
-    // stop returns to included: a coroutine.resume cannot catch the stop either.
-    const bool stopping = s_limits.closing || (s_limits.budget > 0 && s_limits.looksLeft < 0);
-    lua_sethook(to, BudgetHook, LUA_MASKCOUNT, stopping ? 1 : kHookEvery);
+    // The count starts at one, and so a run already stopped fails at once on every thread it
+    // reaches, the one a coroutine's stop returns to included: a coroutine.resume cannot catch
+    // the stop either.
+    lua_sethook(to, BudgetHook, LUA_MASKCOUNT, 1);
     return from;
 }
 
@@ -236,7 +249,7 @@ lua_State* ScriptRunSwitchTo(lua_State* to) {
 // takes back.
 lua_State* ScriptRunBegin(lua_State* thread) {
     if (s_limits.depth++ > 0) return ScriptRunSwitchTo(thread);
-    s_limits.looksLeft = s_limits.budget / kHookEvery;
+    s_limits.left = s_limits.budget;
     s_arm.armed.store(false, std::memory_order_relaxed);
     ScriptRunSwitchTo(thread);
     if (!HookWanted()) return nullptr;
@@ -297,7 +310,7 @@ void ScriptMgrSetMemoryCap(size_t bytes) {
 // The host's close check is looked at afresh from its first instruction count.
 void ScriptSetHost(const ScriptHost* host) {
     s_host = host;
-    s_limits.sinceCloseLook = 0;
+    s_limits.closeLookIn = kCloseLookEvery;
 }
 
 const ScriptHost* ScriptGetHost() {

@@ -18,6 +18,9 @@
 #   badclass    the first data set's Startup.lua (without menu screens) ending in a CreateClass
 #               call on an entity: the script error is reported, nothing is called, the game runs
 #               on over its backdrop and ends on SIGTERM
+#   scriptloop  the main menu's script runs a coroutine generator that never ends: the budget
+#               stops it with its error, Enter still opens the sandbox screen; Escape brings the
+#               main menu and its loop back, and SIGTERM during that loop ends the game in order
 #   nodisplay   no X display: the program says "The main window cannot be made: ..." and fails
 #               without hanging
 #   boxsignal   boxes shown (not headless), Startup.lua ending in a failed assert: SIGTERM with
@@ -130,6 +133,14 @@ Entity.SetVoid(Entity.FindName(Game.GetViewportEntity(), "Backdrop"), "entCamera
     Entity.FindName(Game.GetRootEntity(), "PickCam"))' "$startup" ;;
     badclass)
       printf 'Entity.CreateClass (Game.GetRootEntity (), "x", 0)\n' >>"$work/game/Data/Startup.lua" ;;
+    scriptloop)
+      cat >"$work/game/Data/Menu/MainMenu/MenuMain.lua" <<'LUA'
+function Create (menu)
+  System.OutputDebugString ("e2e: generator loop\n")
+  for v in coroutine.wrap (function () while true do coroutine.yield (1) end end) do end
+end
+LUA
+      ;;
     camera)
       cp "$e2e_dir/camera/Startup.lua" "$e2e_dir/camera/CameraWorld.ini" "$work/game/Data/" ||
         fail "cannot copy the camera's test world" ;;
@@ -705,6 +716,27 @@ case $mode in
     wait_for 20 shows_backdrop || fail "the game stopped drawing: window centre is $last_colour"
     kill -0 $pid 2>/dev/null || fail "the game ended after the script error"
     ends_cleanly TERM 5
+    ;;
+  scriptloop)
+    loops() { [ "$(grep -cF "e2e: generator loop" "$err")" -ge "$1" ]; }
+    wait_for 60 started || fail "start-up lines missing within 60 s"
+    wait_for 60 loops 1 || fail "the main menu's script did not start its loop within 60 s"
+    begun=$SECONDS
+    stopped="more than 300 million instructions without waiting"
+    wait_for 120 stderr_holds "$stopped" || fail "the loop was not stopped by the budget"
+    took=$((SECONDS - begun))
+    wait_for 20 log_holds "Menu: MainMenu (MenuMain)" || fail "no main menu after its script"
+    xdotool key Return
+    wait_for 20 log_holds "(MenuSandbox)" || fail "Enter on the main menu opened no sandbox screen"
+    # The new screen may not take keys while it fades in: Escape until the main menu is back.
+    escape_to_main() { loops 2 || { xdotool key Escape && sleep 1 && loops 2; }; }
+    wait_for 20 escape_to_main || fail "Escape did not bring the main menu and its loop back"
+    kill -TERM $pid
+    await_clean_end 20
+    log_holds "the game is closing" || fail "SIGTERM did not stop the running loop"
+    [ "$(grep -cF "$stopped" "$err")" -eq 1 ] || fail "the budget, not SIGTERM, ended the second loop"
+    echo "ok ($mode): the budget stopped the loop after about $took s; SIGTERM ended the second"
+    exit 0
     ;;
   venue)
     wait_for 60 stderr_holds "Startup.lua: venue loaded" || fail "the venue did not load within 60 s"

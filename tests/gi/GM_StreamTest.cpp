@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
@@ -186,4 +188,17 @@ TEST(GM_Stream, OpenRecordsTheFileWhenTracking) {
     ASSERT_EQ(s.OpenWrite(path.c_str(), GM_STREAM_BINARY), 1);
     EXPECT_EQ(s.FileName(), path);
     EXPECT_EQ(io.ManagedFiles(), std::vector<std::string>{path});
+}
+
+// A named pipe put in place of a model is refused at once: opening it to read would wait for a
+// writer that never comes, and the game with it.
+TEST(GM_Stream, APipeInPlaceOfAModelIsRefusedNotWaitedOn) {
+    TempDir dir;
+    const std::string pipe = dir / "Adult.gmf";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    GM_Stream s;
+    EXPECT_EQ(s.OpenRead(pipe.c_str(), GM_STREAM_BINARY), 0);
+    EXPECT_EQ(s.OpenRead(pipe.c_str(), GM_STREAM_TEXT), 0);
+    OpenOn(s, dir, "GMI");
+    EXPECT_EQ(s.Remaining(), 3u) << "a regular file still opens";
 }

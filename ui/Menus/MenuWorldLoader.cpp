@@ -48,8 +48,6 @@ const char16_t* const kSandboxText =
     u"venue.  When your cash runs out you can go on building, but what you could not pay for is "
     u"not counted as profit.  You can save your layout at any time, but any profit or loss for "
     u"the day can only be saved when the carnival closes at night.";
-const char16_t* const kFailedText =
-    u"The venue's world could not be built.\nSee Debug.txt for the reason.";
 } // namespace
 
 int MenuWorldLoader::CopyClassName(char* buffer) {
@@ -106,7 +104,13 @@ void MenuWorldLoader::Fail(const char* reason) {
     DbgPrintf(DBG_GENERAL, "MenuWorldLoader: world not loaded (%s)\n", reason);
     if (title) title->SetTextW(u"Loading failed");
     if (textBox) {
-        textBox->SetText(kFailedText);
+        // The reason is on the screen: without the debug setting no log is written to look in.
+        char text[256];
+        std::snprintf(text, sizeof text, "The venue's world could not be built: %s.%s", reason,
+                      DbgLogWritten() ? "\nSee Debug.txt for more." : "");
+        char16_t wide[256];
+        WideFromUtf8(text, wide, sizeof wide / sizeof wide[0]);
+        textBox->SetText(wide);
         textBox->Flip();
     }
     MenuKitButtonBack(WORLD_LOADER_BACK, 180.0f, 636.0f, this);

@@ -2,6 +2,7 @@
 #include "ui/Menus/MenuYesNo.h"
 
 #include "I3d/Font.h"
+#include "engine/DebugLog.h"
 #include "engine/Input/SlInput.h"
 #include "engine/PropDb.h"
 #include "engine/WideFormat.h"
@@ -129,8 +130,11 @@ bool MenuYesNoFileFailed(ENTBASE* parent, const char16_t* title, const char* nam
     WideFromUtf8(name, wide, sizeof wide / sizeof wide[0]);
     char16_t why[128];
     if (reason) MenuYesNoReasonLine(reason, why, sizeof why / sizeof why[0]);
-    return MenuYesNoOpen(parent, title, wide, line, reason ? why : u"See Debug.txt for the reason.",
-                         nullptr, caller) != nullptr;
+    // Without a reason the log is the place to look, when there is one.
+    const char16_t* last = reason            ? why
+                           : DbgLogWritten() ? u"See Debug.txt for the reason."
+                                             : u"It is damaged or cannot be read.";
+    return MenuYesNoOpen(parent, title, wide, line, last, nullptr, caller) != nullptr;
 }
 
 namespace {

@@ -262,7 +262,8 @@ TEST_F(GameAppTest, ASettingsFileWrittenByTheDialogStartsTheGameAsChosen) {
     EXPECT_EQ(game.backBufferFormat, 22);
 }
 
-// Sizes no display holds (or too small for the menus) are the defaults, with a line saying so.
+// Sizes no display holds (or too small for the menus), and a back-buffer format the renderer
+// cannot make, are the defaults, with a line saying so.
 TEST_F(GameAppTest, SizesOutOfRangeTakeTheDefaultWithALine) {
     const char* cases[] = {"winWidth=2147483647\nwinHeight=480\n", "winWidth=-640\nwinHeight=-1\n",
                            "winWidth=319\nwinHeight=600\n"};
@@ -277,9 +278,16 @@ TEST_F(GameAppTest, SizesOutOfRangeTakeTheDefaultWithALine) {
         EXPECT_EQ(std::make_tuple(game.windowWidth, game.windowHeight), std::make_tuple(640, 480));
         EXPECT_NE(said.find("winWidth x winHeight"), std::string::npos) << said;
     }
-    WriteConfig("[Xq Config]\nrunHwConfig=0\nwindowed=0\nhRes=100000\nvRes=-5\n");
+    WriteConfig("[Xq Config]\nrunHwConfig=0\nwindowed=0\nhRes=100000\nvRes=-5\nformat=-1\n");
+    ::testing::internal::CaptureStderr();
     ASSERT_EQ(app.LoadConfig(), 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::make_tuple(app.deviceWidth, app.deviceHeight), std::make_tuple(640, 480));
+    // Full screen made its device in that format, and failed.
+    EXPECT_EQ(app.backBufferFormat, 22);
+    EXPECT_NE(said.find("Config.ini: format=-1 is no back-buffer format; 22 is used"),
+              std::string::npos)
+        << said;
 }
 
 TEST_F(GameAppTest, WithoutADocumentsFolderTheSavesFolderIsMade) {

@@ -118,6 +118,39 @@ TEST_F(ScriptLimitsTest, AStringPatternThatWouldRunForAgesIsARuntimeError) {
     ExpectScriptsStillRun();
 }
 
+// The everyday generator with its end forgotten: both sides run a handful of instructions
+// between switches, and every one of them counts towards the budget and the close looks.
+constexpr const char* kEndlessGenerator =
+    "n = 0 for v in coroutine.wrap(function() while true do n = n + 1 coroutine.yield(1) end"
+    " end) do end";
+
+TEST_F(ScriptLimitsTest, AGeneratorWithoutEndIsStoppedAndHearsACloseRequest) {
+    ScriptMgrSetBudget(2000000);
+    LuaScript* generator = Run("gen.lua", kEndlessGenerator);
+    EXPECT_TRUE(generator->runFailed);
+    EXPECT_NE(std::string(generator->errorText).find("without waiting"), std::string::npos)
+        << generator->errorText;
+    EXPECT_EQ(BoxCount("LuaScript Runtime Error"), 1);
+    // A turn of the loop is some ten instructions; the budget may count as few as half of them.
+    EXPECT_GT(Number("n"), 2000000 / 20);
+    EXPECT_LT(Number("n"), 2000000 / 5) << "more instructions ran than the budget allows";
+
+    // Through the CPU timer, as the game runs it.
+    ScriptMgrSetArmTick(1);
+    EXPECT_TRUE(Run("timed.lua", kEndlessGenerator)->runFailed);
+
+    int looks = 0;
+    const ScriptHost host = {nullptr, [](void* count) { return ++*static_cast<int*>(count) >= 3; },
+                             &looks};
+    ScriptSetHost(&host);
+    ScriptMgrSetBudget(0);
+    LuaScript* closed = Run("closed.lua", kEndlessGenerator);
+    EXPECT_EQ(looks, 3);
+    EXPECT_TRUE(closed->runFailed);
+    EXPECT_NE(std::string(closed->errorText).find("closing"), std::string::npos)
+        << closed->errorText;
+}
+
 TEST_F(ScriptLimitsTest, WaitingRenewsTheBudget) {
     ScriptMgrSetBudget(1500000);
     LuaScript* busy = Run("busy.lua", "for i = 1, 5 do local k = 0 for j = 1, 300000 do k = k + 1"

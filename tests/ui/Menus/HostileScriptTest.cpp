@@ -9,6 +9,8 @@
 
 #include <lua.hpp>
 
+#include <cstdio>
+
 #include <string>
 
 namespace {
@@ -35,6 +37,34 @@ TEST_F(HostileScriptTest, AMenuScriptThatMakesItsOwnMenuAgainStopsAtTheNestingLi
     const std::string err = StartMainWith("Entity.Create (\"MenuMain\", menu)");
     EXPECT_EQ(CountOccurrences(err, "[LuaScript Runtime Error]"), 1) << err;
     EXPECT_NE(err.find("script runs are nested already"), std::string::npos) << err;
+    ExpectTheMainMenuAnswers();
+}
+
+// The everyday generator with its end forgotten: neither side runs long between its switches,
+// yet the budget counts them all and the script ends in its error box, not a frozen game.
+TEST_F(HostileScriptTest, AGeneratorWithoutEndStopsAtTheBudget) {
+    constexpr long long kBudget = 30000000;
+    ScriptMgrSetBudget(kBudget);
+    const std::string err = StartMainWith(
+        "n = 0\n"
+        "for v in coroutine.wrap(function() while true do n = n + 1 coroutine.yield(1) end end)"
+        " do end");
+    ScriptMgrSetBudget(300000000);
+    // The menu's script is stopped, and the start-up script that made the menu and waited for
+    // it is past the same budget: its run stops as well.
+    EXPECT_NE(err.find("MenuMain.lua:3: script stopped: more than 30 million instructions "
+                       "without waiting"),
+              std::string::npos)
+        << err;
+    EXPECT_LE(CountOccurrences(err, "[LuaScript Runtime Error]"), 2) << err;
+    lua_State* L = ScriptMgrGet()->L;
+    lua_getglobal(L, "n");
+    const double turns = lua_tonumber(L, -1);
+    lua_pop(L, 1);
+    // A turn is some ten instructions, of which the budget counts at least half; the CPU timer
+    // lets a run go uncounted for its first 50 to 100 ms.
+    EXPECT_GT(turns, kBudget / 20.0);
+    std::printf("generator: %.0f turns before the stop\n", turns);
     ExpectTheMainMenuAnswers();
 }
 

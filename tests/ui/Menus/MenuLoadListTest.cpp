@@ -350,6 +350,8 @@ TEST_F(MenuLoadListTest, StartLoadsAndAFailedLoadKeepsTheList) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(std::u16string(box->title), u"LOAD FAILED");
     EXPECT_EQ(std::u16string(box->lines[0]), u"far");
+    EXPECT_EQ(std::u16string(box->lines[2]), u"It is damaged or cannot be read.")
+        << "no log is written to look in";
     EXPECT_EQ(Find<MenuLoadList>("MenuLoadSandbox"), list) << "the list stays";
     EXPECT_EQ(Find<Menu3Base>("MenuGameRunning"), nullptr);
     EXPECT_EQ(game->cash, cash) << "the game is unchanged";

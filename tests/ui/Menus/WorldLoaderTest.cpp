@@ -183,6 +183,9 @@ TEST_P(WorldLoaderFaultTest, TheErrorScreenLeadsBackToTheSelector) {
     }
     EXPECT_TRUE(VenueHasLabel(loader, u"Loading failed"));
     ASSERT_TRUE(loader->textBox);
+    const std::u16string text = loader->textBox->Shown().text;
+    EXPECT_EQ(text.rfind(u"The venue's world could not be built: ", 0), 0u) << kind;
+    EXPECT_NE(text.find(u"\nSee Debug.txt for more."), std::u16string::npos) << "the log is kept";
     EXPECT_EQ(g_cursorFrameIndex, CURSOR_FRAME_POINTER);
     Ctl3Base* back = loader->FindCtl(WORLD_LOADER_BACK);
     ASSERT_TRUE(back);
@@ -210,6 +213,19 @@ TEST_P(WorldLoaderFaultTest, TheErrorScreenLeadsBackToTheSelector) {
     Frames(3);
     EXPECT_TRUE(Opened("MenuGameRunning")) << "the default venue did not load after a failure";
     EXPECT_TRUE(WorldBuilt());
+}
+
+// With the default settings no log is written: the screen gives its reason itself.
+TEST_F(WorldLoaderTest, WithoutALogTheErrorScreenSaysWhy) {
+    WriteVenueScripts({"LoaderTests\\Missing.lua", "Venues\\Default\\World.lua"});
+    StartVenues(MTGAME_SANDBOX);
+    MenuWorldLoader* loader = Open(0);
+    ASSERT_TRUE(loader);
+    Frames(3);
+    ASSERT_TRUE(loader->failed);
+    ASSERT_TRUE(loader->textBox);
+    EXPECT_EQ(std::u16string(loader->textBox->Shown().text),
+              u"The venue's world could not be built: the venue script did not run.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, WorldLoaderFaultTest,
