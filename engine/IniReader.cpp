@@ -20,6 +20,8 @@ struct IniSectionReader {
     uint64_t generation; // the load it reads; a record of an older load reads nothing
     size_t cursor;       // offsets into the text
     size_t end;
+    int nextLine; // the file's line number (from 1) at the cursor
+    int line;     // that of the line last read
 };
 
 namespace {
@@ -40,6 +42,15 @@ struct Reader {
 };
 Reader s_reader;
 uint64_t s_loads = 0; // loads so far: the next load's generation
+
+// The line number (from 1) of the text's byte at p, counted from the start: once when a line
+// reader opens, and when a message names the line of a section.
+int LineAt(const char* p) {
+    int line = 1;
+    for (const char* q = s_reader.text; q < p; ++q)
+        line += *q == '\n';
+    return line;
+}
 
 void ClearSection() {
     s_reader.sectionStart = s_reader.sectionEnd = nullptr;
@@ -244,6 +255,8 @@ IniSectionReader* IniSectionOpen(const char* name) {
     reader->generation = s_reader.generation;
     reader->cursor = (size_t)(body - s_reader.text);
     reader->end = (size_t)(IniScanSectionEnd(body, s_reader.end) - s_reader.text);
+    reader->nextLine = LineAt(body);
+    reader->line = 0;
     return reader;
 }
 
@@ -253,7 +266,7 @@ int IniSectionReadLine(IniSectionReader* reader, char* out, size_t outSize) {
     const char* p = s_reader.text + reader->cursor;
     const char* end = s_reader.text + reader->end;
     while (p < end && (IniIsBlank(*p) || *p == '\n'))
-        ++p;
+        reader->nextLine += *p++ == '\n';
     if (p >= end) {
         reader->cursor = reader->end;
         return 0;
@@ -261,10 +274,24 @@ int IniSectionReadLine(IniSectionReader* reader, char* out, size_t outSize) {
     const void* lf = std::memchr(p, '\n', (size_t)(end - p));
     const char* stop = lf ? static_cast<const char*>(lf) : end;
     reader->cursor = (size_t)((lf ? stop + 1 : end) - s_reader.text);
+    reader->line = reader->nextLine;
+    reader->nextLine += lf != nullptr;
     while (stop > p && IniIsBlank(stop[-1]))
         --stop;
     CopyCut(out, outSize, p, (size_t)(stop - p));
     return 1;
+}
+
+int IniSectionLine(const IniSectionReader* reader) {
+    return reader && reader->generation == s_reader.generation && s_reader.text ? reader->line : 0;
+}
+
+int IniWalkLine() {
+    // walk is just past the "]" of the header last found, on that header's line.
+    return s_reader.text && s_reader.walk && s_reader.walk > s_reader.text &&
+                   s_reader.walk <= s_reader.end
+               ? LineAt(s_reader.walk)
+               : 0;
 }
 
 void IniSectionClose(IniSectionReader* reader) {

@@ -50,6 +50,28 @@ const char16_t* const kSandboxText =
     u"the day can only be saved when the carnival closes at night.";
 const char16_t* const kFailedText =
     u"The venue's world could not be built.\nSee Debug.txt for the reason.";
+
+// What a day cannot run without. A venue whose list misspells one of these classes still
+// reports itself loaded, and the player would be left in a world where nothing can be placed.
+struct NeededPart {
+    const char* className;
+    const char* what;
+    const char16_t* wideWhat;
+};
+const NeededPart kNeededParts[] = {
+    {"GameGrid", "placement grid", u"placement grid"},
+    {"RubeGen", "patron generator", u"patron generator"},
+};
+
+// The first part missing from the built world (the game object first), or null.
+const NeededPart* MissingPart(ENTBASE* game) {
+    static const NeededPart kGame = {"MtGame", "game object", u"game object"};
+    if (!EntIsLive(game) || std::strcmp(game->GetTypeName(), "MtGame") != 0) return &kGame;
+    ENTBASE* root = EntGetRoot(game);
+    for (const NeededPart& part : kNeededParts)
+        if (!EntTreeFindType(root, part.className)) return &part;
+    return nullptr;
+}
 } // namespace
 
 int MenuWorldLoader::CopyClassName(char* buffer) {
@@ -100,13 +122,13 @@ void MenuWorldLoader::SetScriptFileName(const char* name) {
     std::snprintf(scriptFileName, sizeof scriptFileName, "%s", name ? name : "");
 }
 
-void MenuWorldLoader::Fail(const char* reason) {
+void MenuWorldLoader::Fail(const char* reason, const char16_t* text) {
     if (failed) return;
     failed = true;
     DbgPrintf(DBG_GENERAL, "MenuWorldLoader: world not loaded (%s)\n", reason);
     if (title) title->SetTextW(u"Loading failed");
     if (textBox) {
-        textBox->SetText(kFailedText);
+        textBox->SetText(text ? text : kFailedText);
         textBox->Flip();
     }
     MenuKitButtonBack(WORLD_LOADER_BACK, 180.0f, 636.0f, this);
@@ -129,6 +151,18 @@ int MenuWorldLoader::Update(float seconds) {
     }
     if (frameCounter <= WORLD_LOADER_START_FRAME) ++frameCounter;
     if (worldLoaded) {
+        if (const NeededPart* missing = MissingPart(game)) {
+            char reason[96];
+            std::snprintf(reason, sizeof reason, "the world has no %s (class %s)", missing->what,
+                          missing->className);
+            char16_t text[256];
+            WideFormat(text, 256,
+                       u"The venue's world could not be built: it has no %s.\nSee Debug.txt "
+                       u"for the reason.",
+                       missing->wideWhat);
+            Fail(reason, text);
+            return 1;
+        }
         if (!MenuGameRunningOpen(EntGetParent(this))) {
             Fail("no in-game screen");
             return 1;
