@@ -10,8 +10,14 @@ if(FAIRLARK_FUZZ)
     -fno-omit-frame-pointer -g -O1)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
 elseif(FAIRLARK_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g)
-  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
+  # "undefined" leaves out a float turned into an int that cannot hold it (a NaN or an
+  # infinity read from a file and turned into money or a cell) and a float divided by zero:
+  # both are asked for by name, and stop the test like the rest.
+  set(fairlark_float_checks float-cast-overflow,float-divide-by-zero)
+  add_compile_options(-fsanitize=address,undefined,${fairlark_float_checks}
+    -fno-sanitize-recover=undefined,${fairlark_float_checks} -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=address,undefined,${fairlark_float_checks}
+    -fno-sanitize-recover=undefined,${fairlark_float_checks})
 endif()
 
 # Warnings on project code only; third-party headers come in through imported targets,
