@@ -244,9 +244,12 @@ void MenuLoadList::AskDelete() {
 }
 
 void MenuLoadList::ShowLoadFailed(const char* name) {
-    if (MenuYesNoFileFailed(EntGetParent(this), u"LOAD FAILED", name,
-                            u"The file could not be read.", this))
-        ClearActive();
+    // The load's own reason: a file that was read but whose venue is gone is not unreadable.
+    char16_t why[128];
+    const char* refusal = MtGameLoadRefusal();
+    WideFromUtf8(refusal && *refusal ? refusal : "The file could not be read.", why,
+                 sizeof why / sizeof why[0]);
+    if (MenuYesNoFileFailed(EntGetParent(this), u"LOAD FAILED", name, why, this)) ClearActive();
 }
 
 void MenuLoadList::SetActive() {
