@@ -39,16 +39,26 @@ struct Reader {
     // each time, and a file of many short sections took minutes.
     std::unordered_map<std::string_view, const char*> headers;
     bool indexed = false;
+    // The last place a line number was counted to, and its line: the walk only moves on, so
+    // each count goes on from there rather than from the start.
+    const char* lineMark = nullptr;
+    int lineMarkLine = 1;
 };
 Reader s_reader;
 uint64_t s_loads = 0; // loads so far: the next load's generation
 
-// The line number (from 1) of the text's byte at p, counted from the start: once when a line
-// reader opens, and when a message names the line of a section.
+// The line number (from 1) of the text's byte at p: when a line reader opens, and when a
+// message names the line of a section.
 int LineAt(const char* p) {
-    int line = 1;
-    for (const char* q = s_reader.text; q < p; ++q)
+    if (!s_reader.lineMark || p < s_reader.lineMark) {
+        s_reader.lineMark = s_reader.text;
+        s_reader.lineMarkLine = 1;
+    }
+    int line = s_reader.lineMarkLine;
+    for (const char* q = s_reader.lineMark; q < p; ++q)
         line += *q == '\n';
+    s_reader.lineMark = p;
+    s_reader.lineMarkLine = line;
     return line;
 }
 
@@ -63,6 +73,8 @@ void FreeText() {
     s_reader.path.clear();
     s_reader.headers.clear();
     s_reader.indexed = false;
+    s_reader.lineMark = nullptr;
+    s_reader.lineMarkLine = 1;
     s_reader.generation = ++s_loads;
     ClearSection();
 }
