@@ -10,8 +10,16 @@ if(FAIRLARK_FUZZ)
     -fno-omit-frame-pointer -g -O1)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
 elseif(FAIRLARK_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g)
-  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
+  # GCC's "undefined" leaves out a float turned into an int that cannot hold it (a NaN or an
+  # infinity read from a file and turned into money or a cell): asked for by name, it stops the
+  # test like the rest. A float divided by zero is not checked: the frustum's outcodes, the pick
+  # aspect and the patrons' price score divide by zero on purpose and rely on the infinity or
+  # NaN that gives; where such a value could reach an int, the cast check catches it.
+  set(fairlark_float_checks float-cast-overflow)
+  add_compile_options(-fsanitize=address,undefined,${fairlark_float_checks}
+    -fno-sanitize-recover=undefined,${fairlark_float_checks} -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=address,undefined,${fairlark_float_checks}
+    -fno-sanitize-recover=undefined,${fairlark_float_checks})
 endif()
 
 # Warnings on project code only; third-party headers come in through imported targets,

@@ -173,9 +173,9 @@ int EntIniLoader::EntLoadIni(const char* sourceFile) {
         ENTBASE* entity = CreateOne(name, className, parent, sourceFile);
         if (!entity)
             DbgPrintf(DBG_GENERAL,
-                      "EntIniLoader: section [%s] of %s is of class %s, which cannot be made; "
-                      "skipped\n",
-                      name, path.c_str(), className);
+                      "EntIniLoader: %s line %d: section [%s] is of class %s, which cannot be "
+                      "made; skipped\n",
+                      path.c_str(), IniWalkLine(), name, className);
         Collect(entity);
     }
     ReportSkipped();
@@ -201,7 +201,15 @@ int EntIniLoader::EntLoadList(const char* sourceFile) {
         }
         if (!HasRoom()) continue;
         ENTBASE* parent = n > 2 ? EntTreeFindName(root, words[2]) : nullptr;
-        Collect(CreateOne(words[0], words[1], parent, sourceFile));
+        ENTBASE* entity = CreateOne(words[0], words[1], parent, sourceFile);
+        // A misspelt class in a modder's list would otherwise leave a world without that part
+        // and nothing to say which line it was.
+        if (!entity)
+            DbgPrintf(DBG_GENERAL,
+                      "EntIniLoader: %s line %d: entity %s is of class %s, which cannot be "
+                      "made; skipped\n",
+                      path.c_str(), IniSectionLine(reader), words[0], words[1]);
+        Collect(entity);
     }
     IniSectionClose(reader);
     ReportSkipped();

@@ -46,6 +46,9 @@ int IniSetSection(const char* name);
 // not a section and is stepped over.
 void IniRewindSections();
 int IniNextSection(char* name, size_t nameSize, size_t* fullLength = nullptr);
+// The file's line number (from 1) of the header IniNextSection found last; 0 when none. It counts
+// from the start of the text: for messages, not for every section.
+int IniWalkLine();
 
 // The value of a key of the current section: blanks after "=" are skipped, trailing blanks
 // (and so the carriage return of CR LF lines) are dropped; the copy is cut to outSize - 1 and
@@ -76,6 +79,9 @@ int IniTextToInt(const char* text);
 struct IniSectionReader;
 IniSectionReader* IniSectionOpen(const char* name);
 int IniSectionReadLine(IniSectionReader* reader, char* out, size_t outSize);
+// The file's line number (from 1) of the line last read; 0 before the first read or when the
+// reader's file is no longer loaded.
+int IniSectionLine(const IniSectionReader* reader);
 void IniSectionClose(IniSectionReader* reader);
 
 // ---- writer ----

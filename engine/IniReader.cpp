@@ -20,6 +20,8 @@ struct IniSectionReader {
     uint64_t generation; // the load it reads; a record of an older load reads nothing
     size_t cursor;       // offsets into the text
     size_t end;
+    int nextLine; // the file's line number (from 1) at the cursor
+    int line;     // that of the line last read
 };
 
 namespace {
@@ -37,9 +39,28 @@ struct Reader {
     // each time, and a file of many short sections took minutes.
     std::unordered_map<std::string_view, const char*> headers;
     bool indexed = false;
+    // The last place a line number was counted to, and its line: the walk only moves on, so
+    // each count goes on from there rather than from the start.
+    const char* lineMark = nullptr;
+    int lineMarkLine = 1;
 };
 Reader s_reader;
 uint64_t s_loads = 0; // loads so far: the next load's generation
+
+// The line number (from 1) of the text's byte at p: when a line reader opens, and when a
+// message names the line of a section.
+int LineAt(const char* p) {
+    if (!s_reader.lineMark || p < s_reader.lineMark) {
+        s_reader.lineMark = s_reader.text;
+        s_reader.lineMarkLine = 1;
+    }
+    int line = s_reader.lineMarkLine;
+    for (const char* q = s_reader.lineMark; q < p; ++q)
+        line += *q == '\n';
+    s_reader.lineMark = p;
+    s_reader.lineMarkLine = line;
+    return line;
+}
 
 void ClearSection() {
     s_reader.sectionStart = s_reader.sectionEnd = nullptr;
@@ -52,6 +73,8 @@ void FreeText() {
     s_reader.path.clear();
     s_reader.headers.clear();
     s_reader.indexed = false;
+    s_reader.lineMark = nullptr;
+    s_reader.lineMarkLine = 1;
     s_reader.generation = ++s_loads;
     ClearSection();
 }
@@ -244,6 +267,8 @@ IniSectionReader* IniSectionOpen(const char* name) {
     reader->generation = s_reader.generation;
     reader->cursor = (size_t)(body - s_reader.text);
     reader->end = (size_t)(IniScanSectionEnd(body, s_reader.end) - s_reader.text);
+    reader->nextLine = LineAt(body);
+    reader->line = 0;
     return reader;
 }
 
@@ -253,7 +278,7 @@ int IniSectionReadLine(IniSectionReader* reader, char* out, size_t outSize) {
     const char* p = s_reader.text + reader->cursor;
     const char* end = s_reader.text + reader->end;
     while (p < end && (IniIsBlank(*p) || *p == '\n'))
-        ++p;
+        reader->nextLine += *p++ == '\n';
     if (p >= end) {
         reader->cursor = reader->end;
         return 0;
@@ -261,10 +286,24 @@ int IniSectionReadLine(IniSectionReader* reader, char* out, size_t outSize) {
     const void* lf = std::memchr(p, '\n', (size_t)(end - p));
     const char* stop = lf ? static_cast<const char*>(lf) : end;
     reader->cursor = (size_t)((lf ? stop + 1 : end) - s_reader.text);
+    reader->line = reader->nextLine;
+    reader->nextLine += lf != nullptr;
     while (stop > p && IniIsBlank(stop[-1]))
         --stop;
     CopyCut(out, outSize, p, (size_t)(stop - p));
     return 1;
+}
+
+int IniSectionLine(const IniSectionReader* reader) {
+    return reader && reader->generation == s_reader.generation && s_reader.text ? reader->line : 0;
+}
+
+int IniWalkLine() {
+    // walk is just past the "]" of the header last found, on that header's line.
+    return s_reader.text && s_reader.walk && s_reader.walk > s_reader.text &&
+                   s_reader.walk <= s_reader.end
+               ? LineAt(s_reader.walk)
+               : 0;
 }
 
 void IniSectionClose(IniSectionReader* reader) {

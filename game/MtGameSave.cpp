@@ -25,6 +25,9 @@ constexpr int kUnlockMax = 127;
 
 // The system's reason the last failed save did not happen.
 std::string s_saveError;
+// The player's sentence for why the last load was refused.
+std::string s_loadRefusal;
+constexpr const char* kUnreadable = "The file could not be read.";
 
 std::vector<std::string> s_savedClasses;
 
@@ -40,6 +43,7 @@ void FitUnlocks(char* field, size_t fieldSize, int count) {
 
 // The money and venue of a sandbox or layout file, read before anything changes.
 struct FileHeader {
+    bool named = false; // the file holds its "venueId": a file without one is damaged
     int venueId = -1;
     int onDeposit = 0;
     int cash = 0;
@@ -51,9 +55,11 @@ bool ReadHeader(const std::string& path, FileHeader* header, const char* operati
     IniClose();
     if (IniOpen(path.c_str()) < 0) {
         DbgPrintf(DBG_GENERAL, "%s: %s cannot be read; nothing loaded\n", operation, path.c_str());
+        s_loadRefusal = kUnreadable;
         return false;
     }
-    IniSetSection("Sandbox");
+    char text[32];
+    header->named = IniSetSection("Sandbox") == 0 && IniFindKey("venueId", text, sizeof text) == 0;
     IniReadInt(&header->venueId, "venueId", -1);
     IniReadInt(&header->onDeposit, "onDeposit", 0);
     IniReadInt(&header->cash, "cash", 0);
@@ -145,6 +151,7 @@ bool MtGameSaveCareerRecord(const Career* record, const char* career) {
 }
 
 bool MtGameLoadCareer(MtGame* game, const char* career) {
+    s_loadRefusal = kUnreadable;
     if (!game || !MtGameCheckSaveName(career, "MtGameLoadCareer")) return false;
     const std::string path = MtGameCareerPathOf(career);
     IniClose();
@@ -153,6 +160,7 @@ bool MtGameLoadCareer(MtGame* game, const char* career) {
                   path.c_str());
         return false;
     }
+    s_loadRefusal.clear();
     VarDbLoadIni(Career::Db(), &game->career, nullptr, "Career");
     IniClose();
     Career& record = game->career;
@@ -184,17 +192,29 @@ bool MtGameSaveSandbox(MtGame* game, const char* name) {
 }
 
 bool MtGameLoadSandbox(MtGame* game, const char* name) {
+    s_loadRefusal = kUnreadable;
     if (!game || !MtGameCheckSaveName(name, "MtGameLoadSandbox")) return false;
     const std::string path = MtGameSandboxPathOf(name);
     FileHeader header;
     if (!ReadHeader(path, &header, "MtGameLoadSandbox")) return false;
     // Checked before anything changes: a venue outside the list has no script to build with.
     VenueInfo* venue = game->venueList ? game->venueList->Get(header.venueId) : nullptr;
+    if (!header.named || header.venueId < 0) {
+        DbgPrintf(DBG_GENERAL, "MtGameLoadSandbox: %s is damaged: it names no venue\n",
+                  path.c_str());
+        s_loadRefusal = "The file is damaged: it names no venue.";
+        return false;
+    }
     if (!venue) {
         DbgPrintf(DBG_GENERAL, "MtGameLoadSandbox: %s names venue %d, which is not in the list\n",
                   path.c_str(), header.venueId);
+        // The file was read: a venue that came with a removed mod is what is missing.
+        char line[96];
+        std::snprintf(line, sizeof line, "Its venue (number %d) is not installed.", header.venueId);
+        s_loadRefusal = line;
         return false;
     }
+    s_loadRefusal.clear();
     game->career.Reset();
     CopyName(game->sandboxName, sizeof game->sandboxName, name);
     game->onDeposit = header.onDeposit;
@@ -224,6 +244,7 @@ bool MtGameSaveLayout(MtGame* game, const char* name) {
 }
 
 bool MtGameLoadLayout(MtGame* game, const char* name) {
+    s_loadRefusal = kUnreadable;
     if (!game || !MtGameCheckSaveName(name, "MtGameLoadLayout") ||
         !MtGameCheckSaveName(game->career.name, "MtGameLoadLayout"))
         return false;
@@ -234,8 +255,10 @@ bool MtGameLoadLayout(MtGame* game, const char* name) {
     if (!venue) {
         DbgPrintf(DBG_GENERAL, "MtGameLoadLayout: venue %d is not in the list; nothing loaded\n",
                   (int)game->venueId);
+        s_loadRefusal = "Its venue is not installed.";
         return false;
     }
+    s_loadRefusal.clear();
     CopyName(game->layoutName, sizeof game->layoutName, name);
     StartVenueOf(game, venue);
     if (!EntIsLive(game)) return true;
@@ -250,6 +273,10 @@ bool MtGameLoadLayout(MtGame* game, const char* name) {
 
 const char* MtGameSaveError() {
     return s_saveError.c_str();
+}
+
+const char* MtGameLoadRefusal() {
+    return s_loadRefusal.c_str();
 }
 
 // ---- what a save holds ----

@@ -121,6 +121,10 @@ bool MtGameLoadLayout(MtGame* game, const char* name);
 // The system's reason the last career, sandbox or layout save failed on the disk ("No space
 // left on device"); "" when it did not fail there.
 const char* MtGameSaveError();
+// The player's sentence for why the last career, sandbox or layout load was refused: the file
+// could not be read, is damaged, or names a venue that is not installed; "" after a load that
+// went ahead.
+const char* MtGameLoadRefusal();
 
 // ---- what a save holds ----
 

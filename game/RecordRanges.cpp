@@ -64,6 +64,11 @@ bool AttrInfoHoldRanges(AttrInfo* info, const char* section) {
     for (int i = 0; i < NEED_COUNT; ++i)
         notes.Float(&info->needs[i], -1.0f, 1.0f, 0.0f, kNeedKeys[i]);
     notes.Float(&info->rubeRateFactor, 0.0f, 1.0f, 0.0f, "rubeRateFactor");
+    // A new attraction's wear prices its deposit returned, and its footprint's offset places it
+    // on the grid's cells: a NaN in either becomes any sum or any cell.
+    notes.Float(&info->initAvgRepair, 0.0f, 1.0f, 0.0f, "initAvgRepair");
+    notes.Float(&info->footOffsetX, -REC_FOOT_OFFSET_MAX, REC_FOOT_OFFSET_MAX, 0.0f, "footOffsetX");
+    notes.Float(&info->footOffsetZ, -REC_FOOT_OFFSET_MAX, REC_FOOT_OFFSET_MAX, 0.0f, "footOffsetZ");
     return notes.Log("AttrInfo", section);
 }
 
@@ -115,5 +120,13 @@ bool GameValsHoldRanges(GameVals* vals, const char* section) {
         notes.Float(&(vals->*h.field), -1.0f, 1.0f, defaults.*h.field, h.key);
     notes.Int(&vals->hapRubeMod, 0, REC_CROWD_MAX, "hapRubeMod");
     notes.Float(&vals->carnyRepairRate, 0.0f, 1.0f, defaults.carnyRepairRate, "carnyRepairRate");
+    // The wear rate's factors and the opening hour end in the deposits returned and the clock.
+    notes.Float(&vals->maintFactEasy, 0.0f, REC_MAINT_FACT_MAX, defaults.maintFactEasy,
+                "maintFactEasy");
+    notes.Float(&vals->maintFactMed, 0.0f, REC_MAINT_FACT_MAX, defaults.maintFactMed,
+                "maintFactMed");
+    notes.Float(&vals->maintFactHard, 0.0f, REC_MAINT_FACT_MAX, defaults.maintFactHard,
+                "maintFactHard");
+    notes.Float(&vals->openingTime, 0.0f, 23.0f, defaults.openingTime, "openingTime");
     return notes.Log("GameVals", section);
 }

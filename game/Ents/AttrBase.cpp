@@ -24,6 +24,7 @@
 #include "game/MtGameSave.h"
 #include "game/MtPowerGrid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -304,13 +305,28 @@ int AttrBase::LoadVars(const char* path, int* outFlag) {
     // The section is named like the entity as it is now: loading may change the name.
     char section[NAME_LEN_MAX + 1];
     std::snprintf(section, sizeof section, "%s", name);
+    const float wearBefore = repair;
     Ent3dBase::LoadVars(path, outFlag);
     // Only a file that holds "repair" for this attraction sets a wear to keep.
     const bool opened = path && IniOpen(path) == 0;
     char text[64];
     if (IniSetSection(section) == 0 && IniFindKey("repair", text, sizeof text) == 0) {
-        loadedWearSet = true;
-        loadedWear = repair;
+        // The wear prices the deposit returned: a hand-edited NaN or infinity would turn into
+        // any sum at all. No number is refused (the wear it had stays); a number is held to 0..1.
+        if (std::isnan(repair)) {
+            DbgPrintf(DBG_GENERAL, "AttrBase %s: repair=%s is not a number; not loaded\n", name,
+                      text);
+            repair = wearBefore;
+        } else {
+            loadedWearSet = true;
+            const float held = std::isfinite(repair) ? std::clamp(repair, 0.0f, 1.0f)
+                                                     : (repair > 0.0f ? 1.0f : 0.0f);
+            if (held != repair)
+                DbgPrintf(DBG_GENERAL, "AttrBase %s: repair=%s is outside 0..1; %g\n", name, text,
+                          (double)held);
+            repair = held;
+            loadedWear = repair;
+        }
     }
     if (opened) IniClose();
     return 1;

@@ -97,7 +97,13 @@ TEST_F(EntIniLoad, ListFormSkipsCommentsAndUnknownClasses) {
     EXPECT_STREQ(Get("B")->sourceFile, path.c_str()) << "stamped with the loader's path";
     std::string log = Log();
     EXPECT_EQ(CountOccurrences(log, "INFO: Created entity [A] of class Booth].\n"), 1);
-    EXPECT_EQ(CountOccurrences(log, "INFO: Created entity"), 3) << "an unknown class logs nothing";
+    EXPECT_EQ(CountOccurrences(log, "INFO: Created entity"), 3);
+    EXPECT_EQ(CountOccurrences(log, "EntIniLoader: " + path +
+                                        " line 7: entity C is of class NoSuchClass, which cannot "
+                                        "be made; skipped\n"),
+              1)
+        << "an unknown class is named with its file and line:\n"
+        << log;
     EXPECT_EQ(CountOccurrences(log, "longer than 32 characters"), 1)
         << "a 40-character name is refused";
 
@@ -129,10 +135,10 @@ TEST_F(EntIniLoad, SectionFormTakesClassAndParentKeys) {
     WriteTextFile(path, "[Sandbox]\ncash=5\n[Self]\nclass=Lamp\nparent=Self\n[Lost]\nclass=Rider\n"
                         "parent=Nowhere\n[Kid]\nclass=Booth\nparent=Self\nscore=9\n[]\nclass=Lamp\n"
                         "[" +
-                            std::string(40, 'N') + "]\nclass=Lamp\n");
+                            std::string(40, 'N') + "]\nclass=Lamp\n[Odd]\nclass=NoSuchClass\n");
     Loader loader(root, world);
     ASSERT_EQ(loader.Open(path.c_str()), 0);
-    EXPECT_EQ(loader.EntLoadIni(ENT_SAVEGAME), 5) << "sections with a class, created or not";
+    EXPECT_EQ(loader.EntLoadIni(ENT_SAVEGAME), 6) << "sections with a class, created or not";
     EXPECT_EQ(ParentOf("Self"), "World") << "a parent naming itself: the default parent";
     EXPECT_EQ(ParentOf("Lost"), "World");
     EXPECT_EQ(ParentOf("Kid"), "Self");
@@ -140,6 +146,11 @@ TEST_F(EntIniLoad, SectionFormTakesClassAndParentKeys) {
     EXPECT_STREQ(Get("Kid")->sourceFile, ENT_SAVEGAME);
     EXPECT_EQ(loader.count, 3);
     EXPECT_EQ(CountOccurrences(Log(), "longer than 32 characters"), 1);
+    EXPECT_EQ(CountOccurrences(Log(), "EntIniLoader: " + path +
+                                          " line 17: section [Odd] is of class NoSuchClass, "
+                                          "which cannot be made; skipped\n"),
+              1)
+        << Log();
 }
 
 TEST_F(EntIniLoad, CapacityBoundsTheCollectedEntities) {

@@ -27,10 +27,10 @@ TEST(RecordRanges, OutOfRangeValuesAreHeldAsTheyLoadWithOneLineARecord) {
     const std::string data = dir / "Data.ini", venues = dir / "Venue.ini";
     WriteTextFile(data, "[Attraction]\nnum=2\n"
                         "[Attraction00]\neat=nan\ndrink=1e30\ntrash=-5\npotty=-inf\n"
-                        "rubeRateFactor=-2\n"
+                        "rubeRateFactor=-2\ninitAvgRepair=nan\nfootOffsetX=inf\nfootOffsetZ=nan\n"
                         "[Attraction01]\neat=0.6\ntrash=-0.4\nrubeRateFactor=0.1\n"
                         "[GameVals]\nhapNoAttr=nan\nhapAttrFact=40\nhapRubeMod=-7\n"
-                        "carnyRepairRate=-1\n");
+                        "carnyRepairRate=-1\nmaintFactHard=nan\nopeningTime=inf\n");
     WriteTextFile(venues, "[Venue]\nnum=2\n"
                           "[Venue00]\navgFood=-3\navgDrink=nan\navgRideSat=inf\ndelayTimer=0\n"
                           "baseRubes=1000000000\nextraRubes=-4\navgMoney=-10\n"
@@ -48,6 +48,10 @@ TEST(RecordRanges, OutOfRangeValuesAreHeldAsTheyLoadWithOneLineARecord) {
     EXPECT_EQ(bad->needs[NEED_TRASH], -1.0f);
     EXPECT_EQ(bad->needs[NEED_POTTY], -1.0f);
     EXPECT_EQ(bad->rubeRateFactor, 0.0f);
+    // A wear, a footprint offset: numbers that end in the deposit returned and the grid's cells.
+    EXPECT_EQ(bad->initAvgRepair, 0.0f);
+    EXPECT_EQ(bad->footOffsetX, REC_FOOT_OFFSET_MAX);
+    EXPECT_EQ(bad->footOffsetZ, 0.0f);
     const AttrInfo* good = attrs->Get(1);
     EXPECT_FLOAT_EQ(good->needs[NEED_TRASH], -0.4f) << "a meal's wrapper is in range";
     EXPECT_FLOAT_EQ(good->rubeRateFactor, 0.1f);
@@ -66,6 +70,8 @@ TEST(RecordRanges, OutOfRangeValuesAreHeldAsTheyLoadWithOneLineARecord) {
     EXPECT_EQ(vals.hapAttrFact, 1.0f);
     EXPECT_EQ(vals.hapRubeMod, 0);
     EXPECT_EQ(vals.carnyRepairRate, 0.0f);
+    EXPECT_EQ(vals.maintFactHard, GameVals().maintFactHard) << "not a number: the default";
+    EXPECT_EQ(vals.openingTime, 23.0f);
 
     const std::string text = log.Text();
     EXPECT_EQ(Lines(text, "out of range"), 3) << text;

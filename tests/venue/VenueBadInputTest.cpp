@@ -2,7 +2,11 @@
 // can, says what is missing once, and never crashes.
 #include "engine/Dirs.h"
 #include "engine/EntTree.h"
+#include "game/AttrInfo.h"
+#include "game/Ents/AttrBase.h"
 #include "game/Ents/GameGrid.h"
+#include "game/MtGameMoney.h"
+#include "game/MtGameSave.h"
 #include "tests/support/TestSupport.h"
 #include "tests/venue/VenueFixture.h"
 #include "world/CameraVantor1.h"
@@ -11,7 +15,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <initializer_list>
+#include <regex>
 #include <string>
 
 namespace {
@@ -73,6 +79,41 @@ TEST_F(VenueTest, WithoutGameDataTheWorldLoadsButNothingCanBePlaced) {
     EXPECT_EQ(venue.Place(23, 10, 10), nullptr);
     EXPECT_NE(Log().find("VenueDriver: no attraction type 23"), std::string::npos);
     Frames(5);
+}
+
+// A hand-edited save whose attraction has no number for its wear: the wear is refused by name
+// and the day's deposits and returns stay sums the equipment can be worth.
+TEST_F(VenueTest, ASavedWearThatIsNotANumberIsRefusedAndTheDaysMoneyStaysTrue) {
+    StartGame();
+    ASSERT_TRUE(venue.Load(0, MTGAME_SANDBOX));
+    AttrBase* placed = venue.Place(23, 10, 10);
+    ASSERT_NE(placed, nullptr);
+    const std::string name = placed->GetName();
+    const int32_t deposit = placed->info->deposit;
+    MtGame* game = venue.Game();
+    ASSERT_TRUE(MtGameSaveSandbox(game, "Worn"));
+    char path[512];
+    ASSERT_TRUE(MtGameSandboxPath(path, sizeof path, "Worn"));
+    const std::string saved = ReadTextFile(path);
+    const std::string edited =
+        std::regex_replace(saved, std::regex("\nrepair=[^\n]*"), "\nrepair=nan");
+    ASSERT_NE(edited, saved) << saved;
+    WriteTextFile(path, edited);
+
+    ASSERT_TRUE(MtGameLoadSandbox(game, "Worn"));
+    Frames(2);
+    auto* loaded = dynamic_cast<AttrBase*>(EntTreeFindName(app.world.Get(), name.c_str()));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->repair >= 0.0f && loaded->repair <= 1.0f) << loaded->repair;
+    EXPECT_EQ(CountOccurrences(Log(), "AttrBase " + name + ": repair=nan is not a number"), 1)
+        << Log();
+    const int64_t deposits = MtGameDayDeposits(game);
+    EXPECT_GE(deposits, 0);
+    EXPECT_LE(deposits, deposit);
+    MtGameCloseAccount(game);
+    EXPECT_GE(MtGameDayReturns(game), 0);
+    EXPECT_LE(MtGameDayReturns(game), deposit);
+    EXPECT_EQ(MtGameDayProfit(game), 0) << "nothing was sold, nothing changed";
 }
 
 // ---- damaged and missing files: each named once, with what was wrong ----

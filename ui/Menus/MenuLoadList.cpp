@@ -244,9 +244,23 @@ void MenuLoadList::AskDelete() {
 }
 
 void MenuLoadList::ShowLoadFailed(const char* name) {
-    if (MenuYesNoFileFailed(EntGetParent(this), u"LOAD FAILED", name,
-                            u"The file could not be read.", this))
-        ClearActive();
+    // The load's own reason: a file that was read but whose venue is gone is not unreadable, and
+    // no third line may say it is damaged.
+    const char* refusal = MtGameLoadRefusal();
+    bool shown = false;
+    if (refusal && *refusal) {
+        char16_t wideName[MTGAME_SAVE_NAME_MAX + 1];
+        char16_t why[128];
+        WideFromUtf8(name, wideName, sizeof wideName / sizeof wideName[0]);
+        WideFromUtf8(refusal, why, sizeof why / sizeof why[0]);
+        shown = MenuYesNoOpen(EntGetParent(this), u"LOAD FAILED", wideName, why,
+                              DbgLogWritten() ? u"See Debug.txt for more." : u"", nullptr,
+                              this) != nullptr;
+    } else {
+        shown = MenuYesNoFileFailed(EntGetParent(this), u"LOAD FAILED", name,
+                                    u"The file could not be read.", this);
+    }
+    if (shown) ClearActive();
 }
 
 void MenuLoadList::SetActive() {

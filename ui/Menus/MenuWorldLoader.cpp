@@ -48,6 +48,27 @@ const char16_t* const kSandboxText =
     u"venue.  When your cash runs out you can go on building, but what you could not pay for is "
     u"not counted as profit.  You can save your layout at any time, but any profit or loss for "
     u"the day can only be saved when the carnival closes at night.";
+// What a day cannot run without. A venue whose list misspells one of these classes still
+// reports itself loaded, and the player would be left in a world where nothing can be placed.
+struct NeededPart {
+    const char* className;
+    const char* what;
+    const char16_t* wideWhat;
+};
+const NeededPart kNeededParts[] = {
+    {"GameGrid", "placement grid", u"placement grid"},
+    {"RubeGen", "patron generator", u"patron generator"},
+};
+
+// The first part missing from the built world (the game object first), or null.
+const NeededPart* MissingPart(ENTBASE* game) {
+    static const NeededPart kGame = {"MtGame", "game object", u"game object"};
+    if (!EntIsLive(game) || std::strcmp(game->GetTypeName(), "MtGame") != 0) return &kGame;
+    ENTBASE* root = EntGetRoot(game);
+    for (const NeededPart& part : kNeededParts)
+        if (!EntTreeFindType(root, part.className)) return &part;
+    return nullptr;
+}
 } // namespace
 
 int MenuWorldLoader::CopyClassName(char* buffer) {
@@ -98,18 +119,23 @@ void MenuWorldLoader::SetScriptFileName(const char* name) {
     std::snprintf(scriptFileName, sizeof scriptFileName, "%s", name ? name : "");
 }
 
-void MenuWorldLoader::Fail(const char* reason) {
+void MenuWorldLoader::Fail(const char* reason, const char16_t* text) {
     if (failed) return;
     failed = true;
     DbgPrintf(DBG_GENERAL, "MenuWorldLoader: world not loaded (%s)\n", reason);
     if (title) title->SetTextW(u"Loading failed");
     if (textBox) {
         // The reason is on the screen: without the debug setting no log is written to look in.
-        char text[256];
-        std::snprintf(text, sizeof text, "The venue's world could not be built: %s.%s", reason,
-                      DbgLogWritten() ? "\nSee Debug.txt for more." : "");
         char16_t wide[256];
-        WideFromUtf8(text, wide, sizeof wide / sizeof wide[0]);
+        if (text) {
+            WideFormat(wide, 256, u"%s%s", text,
+                       DbgLogWritten() ? u"\nSee Debug.txt for more." : u"");
+        } else {
+            char line[256];
+            std::snprintf(line, sizeof line, "The venue's world could not be built: %s.%s", reason,
+                          DbgLogWritten() ? "\nSee Debug.txt for more." : "");
+            WideFromUtf8(line, wide, sizeof wide / sizeof wide[0]);
+        }
         textBox->SetText(wide);
         textBox->Flip();
     }
@@ -133,6 +159,16 @@ int MenuWorldLoader::Update(float seconds) {
     }
     if (frameCounter <= WORLD_LOADER_START_FRAME) ++frameCounter;
     if (worldLoaded) {
+        if (const NeededPart* missing = MissingPart(game)) {
+            char reason[96];
+            std::snprintf(reason, sizeof reason, "the world has no %s (class %s)", missing->what,
+                          missing->className);
+            char16_t text[256];
+            WideFormat(text, 256, u"The venue's world could not be built: it has no %s.",
+                       missing->wideWhat);
+            Fail(reason, text);
+            return 1;
+        }
         if (!MenuGameRunningOpen(EntGetParent(this))) {
             Fail("no in-game screen");
             return 1;

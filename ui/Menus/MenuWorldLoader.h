@@ -1,8 +1,9 @@
 // The loading screen between the front end and a running day: "Loading..." with the venue's
 // introduction, two frames drawn, then the game object starts the new game (the venue's script
 // builds its world), and once the world reports itself loaded the in-game screen replaces it.
-// When the script could not run or the world never reports, it becomes a small error screen
-// whose Back clears the scene and returns to the venue selector.
+// When the script could not run, the world never reports, or the world it reports lacks a part a
+// day needs (the placement grid, the game object, the patron generator), it becomes a small error
+// screen whose Back clears the scene and returns to the venue selector.
 #pragma once
 
 #include "engine/EntTree.h"
@@ -35,8 +36,9 @@ class MenuWorldLoader : public Menu3Base {
 
     // Copies the name, cut to the buffer.
     void SetScriptFileName(const char* name);
-    // Logs the reason and turns the screen into the error screen.
-    void Fail(const char* reason);
+    // Logs the reason and turns the screen into the error screen, whose box says text (when
+    // given) or sends the player to the log.
+    void Fail(const char* reason, const char16_t* text = nullptr);
 
     char scriptFileName[WORLD_LOADER_NAME_MAX] = {};
     int32_t frameCounter = 0;

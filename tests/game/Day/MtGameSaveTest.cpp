@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -384,10 +385,17 @@ TEST_F(SaveTest, ASandboxWithoutAValidVenueChangesNothing) {
     std::strcpy(game->career.name, "Ann");
     std::strcpy(game->scriptPath, "Before.lua");
     const int children = Children(h->world);
+    const std::map<std::string, std::string> refusals = {
+        {"Minus", "The file is damaged: it names no venue."},
+        {"Far", "Its venue (number 99) is not installed."},
+        {"NoVenue", "The file is damaged: it names no venue."},
+        {"Empty", "The file is damaged: it names no venue."},
+        {"Missing", "The file could not be read."}};
     for (const char* name : {"Minus", "Far", "NoVenue", "Empty", "Missing"}) {
         SCOPED_TRACE(name);
         const std::string before = h->Log();
         EXPECT_FALSE(MtGameLoadSandbox(game, name));
+        EXPECT_EQ(MtGameLoadRefusal(), refusals.at(name));
         const std::string added = h->Log().substr(before.size());
         EXPECT_EQ(CountOccurrences(added, "MtGameLoadSandbox:"), 1) << added;
         EXPECT_EQ(game->cash, 777);

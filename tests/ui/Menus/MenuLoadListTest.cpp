@@ -341,6 +341,7 @@ TEST_F(MenuLoadListTest, StartLoadsAndAFailedLoadKeepsTheList) {
     StartLists();
     const std::string s = Saves();
     WriteTextFile(s + "far.sbx", "[Sandbox]\nvenueId=99\ncash=5\n");
+    WriteTextFile(s + "torn.sbx", "[ENT~1]\nclass=AttrBase\n");
     MtGame* game = Game();
     const int32_t cash = game->cash;
     MenuLoadList* list = OpenList("MenuLoadSandbox");
@@ -350,11 +351,21 @@ TEST_F(MenuLoadListTest, StartLoadsAndAFailedLoadKeepsTheList) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(std::u16string(box->title), u"LOAD FAILED");
     EXPECT_EQ(std::u16string(box->lines[0]), u"far");
-    EXPECT_EQ(std::u16string(box->lines[2]), u"It is damaged or cannot be read.")
-        << "no log is written to look in";
+    // The file was read: what is missing is its venue (a removed mod's), and the box says so,
+    // with no other line that would contradict it (and no log to look in without the setting).
+    EXPECT_EQ(std::u16string(box->lines[1]), u"Its venue (number 99) is not installed.");
+    EXPECT_EQ(std::u16string(box->lines[2]), u"") << "no log is written to look in";
     EXPECT_EQ(Find<MenuLoadList>("MenuLoadSandbox"), list) << "the list stays";
     EXPECT_EQ(Find<Menu3Base>("MenuGameRunning"), nullptr);
     EXPECT_EQ(game->cash, cash) << "the game is unchanged";
+    Press(0);
+    EXPECT_TRUE(list->IsActive());
+    Press(LOAD_DOWN);
+    Press(LOAD_START);
+    box = Find<MenuYesNo>("MenuYesNo");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(std::u16string(box->lines[0]), u"torn");
+    EXPECT_EQ(std::u16string(box->lines[1]), u"The file is damaged: it names no venue.");
     Press(0);
     EXPECT_TRUE(list->IsActive());
     EntDestroyTree(list);

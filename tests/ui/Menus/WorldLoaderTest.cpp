@@ -4,12 +4,14 @@
 
 #include "engine/EntBase.h"
 #include "game/MtGame.h"
+#include "tests/support/TestSupport.h"
 #include "ui/MenuKit.h"
 #include "ui/Menus/MenuMidwaySelector.h"
 #include "ui/Menus/MenuWorldLoader.h"
 #include "ui/StaticTextBox.h"
 #include "world/CursorFrame.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -92,7 +94,8 @@ TEST_F(WorldLoaderTest, TheDefaultVenueLoadsOnTheThirdUpdateAndTheHudReplacesThe
 
 TEST_F(WorldLoaderTest, AScriptThatWaitsOpensTheHudOnTheUpdateAfterItsEvent) {
     const std::string script = WriteTestScript(
-        "Wait.lua", "for i = 1, 10 do Script.WaitFrame(1) end\n"
+        "Wait.lua", "Game.LoadEntitiesIni('Venues\\\\Default\\\\World.ini')\n"
+                    "for i = 1, 10 do Script.WaitFrame(1) end\n"
                     "Entity.GameEventPre(Game.GetRootEntity(), GE_WORLDLOADED, NULLENT)\n"
                     "Entity.GameEventPre(Game.GetRootEntity(), GE_WORLDLOADED, NULLENT)\n");
     WriteVenueScripts({script});
@@ -151,12 +154,25 @@ TEST_P(WorldLoaderFaultTest, TheErrorScreenLeadsBackToTheSelector) {
     if (kind == "silent") script = WriteTestScript("Silent.lua", "local nothing = 1\n");
     // Our venue script over a world file that is missing: its own check stops it before it
     // reports a loaded world.
-    if (kind == "noworld") {
+    // A modder's copy of the default world whose list misspells the placement grid's class:
+    // the world reports itself loaded without it.
+    std::string misspeltLine;
+    if (kind == "noworld" || kind == "misspelt") {
         std::string world = ReadTextFile(m_program + "Data/Venues/Default/World.lua");
         const std::string file = "\"Venues\\\\Default\\\\World.ini\"";
         ASSERT_NE(world.find(file), std::string::npos) << world;
         world.replace(world.find(file), file.size(), "\"LoaderTests\\\\World.ini\"");
         script = WriteTestScript("NoWorld.lua", world);
+    }
+    if (kind == "misspelt") {
+        std::string list = ReadTextFile(m_program + "Data/Venues/Default/World.ini");
+        const std::string grid = "\nGameGrid GameGrid World\n";
+        const size_t at = list.find(grid);
+        ASSERT_NE(at, std::string::npos) << list;
+        list.replace(at, grid.size(), "\nGameGrid GameGird World\n");
+        const long line = std::count(list.begin(), list.begin() + long(at) + 1, '\n') + 1;
+        misspeltLine = WriteTestScript("World.ini", list) + " line " + std::to_string(line) +
+                       ": entity GameGrid is of class GameGird, which cannot be made; skipped\n";
     }
     WriteVenueScripts({script, "Venues\\Default\\World.lua"});
     StartVenues(MTGAME_SANDBOX);
@@ -180,6 +196,19 @@ TEST_P(WorldLoaderFaultTest, TheErrorScreenLeadsBackToTheSelector) {
                                  "Data/LoaderTests\\World.ini is missing or cannot be read"),
                   std::string::npos)
             << LogText();
+    }
+    if (kind == "misspelt") {
+        EXPECT_EQ(
+            CountOccurrences(LogText(), "EntIniLoader: " + m_program + "Data/" + misspeltLine), 1)
+            << LogText();
+        EXPECT_NE(LogText().find("world not loaded (the world has no placement grid (class "
+                                 "GameGrid))"),
+                  std::string::npos)
+            << LogText();
+        ASSERT_TRUE(loader->textBox);
+        EXPECT_NE(std::u16string(loader->textBox->Shown().text).find(u"no placement grid"),
+                  std::u16string::npos)
+            << "the screen does not say what the world lacks";
     }
     EXPECT_TRUE(VenueHasLabel(loader, u"Loading failed"));
     ASSERT_TRUE(loader->textBox);
@@ -229,5 +258,5 @@ TEST_F(WorldLoaderTest, WithoutALogTheErrorScreenSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, WorldLoaderFaultTest,
-                         testing::Values("missing", "syntax", "error", "silent", "empty",
-                                         "noworld"));
+                         testing::Values("missing", "syntax", "error", "silent", "empty", "noworld",
+                                         "misspelt"));
