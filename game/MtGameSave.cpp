@@ -41,6 +41,37 @@ void FitUnlocks(char* field, size_t fieldSize, int count) {
     field[std::max(length, n)] = 0;
 }
 
+// An unlock string holds '+' (open) and '-' (locked) only: any other character reads as locked,
+// with one line for the string.
+void LockStrayUnlocks(char* field, const char* key, const std::string& path) {
+    bool stray = false;
+    for (char* c = field; *c; ++c)
+        if (*c != '+' && *c != '-') {
+            *c = '-';
+            stray = true;
+        }
+    if (stray)
+        DbgPrintf(DBG_GENERAL,
+                  "MtGameLoadCareer: %s: %s holds characters other than + and -; "
+                  "those read as locked\n",
+                  path.c_str(), key);
+}
+
+// A hand-edited career's figures held to what the game can make of them, each with a line naming
+// its key: cash and days never go below 0 in play, and a difficulty is 0, 1 or 2.
+void HoldCareerFigures(Career& record, const std::string& path) {
+    auto hold = [&](int32_t* value, const char* key, int32_t lo, int32_t hi, int32_t fallback) {
+        if (*value >= lo && *value <= hi) return;
+        DbgPrintf(DBG_GENERAL, "MtGameLoadCareer: %s: %s=%d is outside %d to %d; %d is used\n",
+                  path.c_str(), key, (int)*value, (int)lo, (int)hi, (int)fallback);
+        *value = fallback;
+    };
+    hold(&record.cash, "cash", 0, INT32_MAX, 0);
+    hold(&record.cashSave, "cashSave", 0, INT32_MAX, 0);
+    hold(&record.daysRun, "daysRun", 0, INT32_MAX, 0);
+    hold(&record.difficulty, "difficulty", 0, 2, 1);
+}
+
 // The money and venue of a sandbox or layout file, read before anything changes.
 struct FileHeader {
     bool named = false; // the file holds its "venueId": a file without one is damaged
@@ -174,6 +205,9 @@ bool MtGameLoadCareer(MtGame* game, const char* career) {
                   path.c_str(), record.name, career);
         CopyName(record.name, sizeof record.name, career);
     }
+    HoldCareerFigures(record, path);
+    LockStrayUnlocks(record.venueUnlock, "venueUnlock", path);
+    LockStrayUnlocks(record.attrUnlock, "attrUnlock", path);
     FitUnlocks(record.venueUnlock, sizeof record.venueUnlock,
                game->venueList ? game->venueList->Count() : 0);
     FitUnlocks(record.attrUnlock, sizeof record.attrUnlock,

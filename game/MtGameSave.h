@@ -93,8 +93,10 @@ bool MtGameSaveDay(MtGame* game, MtGameDayOn on);
 // Reads the career record (missing keys take their defaults), pads the unlock strings to the
 // lists and selects the difficulty's wear factor. The record's "name" becomes `career`, the name
 // of the file it was read from (logged when the file said another): a copied or renamed career
-// folder saves back to itself, never over the career it was copied from. False, with the career
-// unchanged, when the file cannot be read.
+// folder saves back to itself, never over the career it was copied from. A figure out of range
+// (a negative cash or day count, a difficulty other than 0 to 2) and an unlock character other
+// than '+' or '-' are held to what the game can use, each with a line naming its key. False,
+// with the career unchanged, when the file cannot be read.
 bool MtGameLoadCareer(MtGame* game, const char* career);
 
 // ---- sandboxes ----

@@ -226,6 +226,28 @@ TEST_F(SaveTest, ALoadedCareerHasUnlockStringsAsLongAsTheLists) {
         << "an unlock earned after the load is saved";
 }
 
+// A career edited by hand loads with every figure the game could not make held to one it can, and
+// the log names each key it refused.
+TEST_F(SaveTest, AHandEditedCareerHoldsItsFiguresAndNamesEachKeyItRefused) {
+    WriteTextFile(folder + "Hack/Hack.car",
+                  "[Career]\nname=../../Evil\ncash=-2147483647\ncashSave=-5\ndifficulty=99\n"
+                  "daysRun=-1\nvenueUnlock=+%s%n\nattrUnlock=zz+\n");
+    ASSERT_TRUE(MtGameLoadCareer(game, "Hack")) << "the game keeps running with what it can use";
+    const Career& c = game->career;
+    EXPECT_STREQ(c.name, "Hack") << "the career is the file it came from";
+    EXPECT_EQ(c.cash, 0);
+    EXPECT_EQ(c.cashSave, 0);
+    EXPECT_EQ(c.difficulty, 1);
+    EXPECT_EQ(game->degRateFact, game->gameVals.maintFactMed);
+    EXPECT_EQ(c.daysRun, 0);
+    EXPECT_EQ(std::string(c.venueUnlock).substr(0, 4), "+---") << "a stray character is locked";
+    EXPECT_EQ(std::string(c.attrUnlock).substr(0, 3), "--+");
+    const std::string log = h->Log();
+    for (const char* key : {"cash=-2147483647", "cashSave=-5", "difficulty=99", "daysRun=-1",
+                            "venueUnlock holds", "attrUnlock holds", "names itself"})
+        EXPECT_NE(log.find(key), std::string::npos) << key << " is not named in the log:\n" << log;
+}
+
 TEST_F(SaveTest, CareerExistsAndDeleteTouchOnlyTheCareersOwnFolder) {
     WriteTextFile(folder + "Loose.car", "[Career]\n");
     WriteTextFile(folder + "Empty/other.txt", "");
