@@ -52,8 +52,9 @@ TEST_F(HostileScriptTest, AGeneratorWithoutEndStopsAtTheBudget) {
     ScriptMgrSetBudget(300000000);
     // The menu's script is stopped, and the start-up script that made the menu and waited for
     // it is past the same budget: its run stops as well.
-    EXPECT_NE(err.find("MenuMain.lua:3: script stopped: more than 30 million instructions "
-                       "without waiting"),
+    // Where the budget runs out, in the generator's thread or the loop's, decides whether the
+    // message carries the script's line: the CPU timer starts the count at no fixed instruction.
+    EXPECT_NE(err.find("script stopped: more than 30 million instructions without waiting"),
               std::string::npos)
         << err;
     EXPECT_LE(CountOccurrences(err, "[LuaScript Runtime Error]"), 2) << err;
