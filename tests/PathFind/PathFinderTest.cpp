@@ -4,6 +4,7 @@
 
 #include "engine/Memory.h"
 #include "engine/Random.h"
+#include "game/GameGridCore.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,9 @@ struct PathFinderDeleter {
 };
 using PathFinderPtr = std::unique_ptr<PathFinder, PathFinderDeleter>;
 
-// As the placement grid makes it.
+// As the placement grid makes it: its node count, route length and open list.
 PathFinderPtr MakeGridPathFinder() {
-    return PathFinderPtr(PathFindCreate(22500, 128, 768));
+    return PathFinderPtr(PathFindCreate(kGridNodes, kGridPathPoints, kGridOpenStart));
 }
 
 // '.' cost 1, '3' cost 3, '#' blocked; rows top to bottom are y = 0, 1, ...
@@ -105,6 +106,22 @@ TEST(PathFinder, ExactRoutesFollowMoveOrderTiesAndSquaredH) {
     ExpectRoute("diagonal between touching blocked cells", {".#", "#."}, 0, 0, 1, 1, true, {0, 3});
 }
 
+// A diagonal step costs 1.41421 straight ones. From (0, 1) to (2, 1) the search crosses the middle
+// cell while its cost is below 1.41421 + 1 (the diagonal's first cell, off the goal's row, has the
+// larger squared h by 1) and goes round it on two diagonals above that.
+TEST(PathFinder, ADiagonalStepCostsTheSquareRootOfTwoStraightOnes) {
+    auto pf = MakeGridPathFinder();
+    for (float middle : {2.2f, 2.6f}) {
+        Map m({"...", "..."});
+        m.At(1, 1) = middle;
+        int result = 0;
+        const std::vector<int> got = Find(pf.get(), m, 0, 1, 2, 1, true, &result);
+        const std::vector<int> expected =
+            middle < 2.41421f ? std::vector<int>{3, 4, 5} : std::vector<int>{3, 1, 5};
+        EXPECT_EQ(got, expected) << "a middle cell of cost " << middle;
+    }
+}
+
 TEST(PathFinder, UnreachableGoals) {
     auto pf = MakeGridPathFinder();
     int result = 0;
@@ -139,10 +156,13 @@ TEST(PathFinder, MalformedRequestsAreRefused) {
     EXPECT_EQ(PathFindFind(pf.get(), big.cells.data(), 151, 151, 0, 0, 150, 150, out, 128, true),
               -1)
         << "151 x 151 cells overrun 22500 nodes";
-    Map over(22501, 1, 1.0f);
-    EXPECT_EQ(PathFindFind(pf.get(), over.cells.data(), 22501, 1, 0, 0, 1, 0, out, 128, true), -1);
-    Map fits(22500, 1, 1.0f);
-    EXPECT_EQ(PathFindFind(pf.get(), fits.cells.data(), 22500, 1, 0, 0, 1, 0, out, 128, true), 2)
+    Map over(kGridNodes + 1, 1, 1.0f);
+    EXPECT_EQ(
+        PathFindFind(pf.get(), over.cells.data(), kGridNodes + 1, 1, 0, 0, 1, 0, out, 128, true),
+        -1);
+    Map fits(kGridNodes, 1, 1.0f);
+    EXPECT_EQ(PathFindFind(pf.get(), fits.cells.data(), kGridNodes, 1, 0, 0, 1, 0, out, 128, true),
+              2)
         << "a map of exactly the node capacity is allowed";
     EXPECT_EQ(PathFindFind(pf.get(), small.cells.data(), 0, 4, 0, 0, 0, 0, out, 128, true), -1);
     EXPECT_EQ(PathFindFind(pf.get(), small.cells.data(), 4, -1, 0, 0, 0, 0, out, 128, true), -1);

@@ -4,6 +4,7 @@
 // route changed, not that one is wrong (RouteLegalityTest says what every route must be): a faster
 // search must not change one; a change meant to move routes re-pins the digests.
 #include "PathFind/PathFinder.h"
+#include "game/GameGridCore.h"
 #include "tests/PathFind/RouteMaps.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ struct Digest {
 // With `regions`, the finder is told of the map and answers goals out of reach at once.
 Digest RouteDigest(const RouteMap& m, const std::vector<RoutePair>& pairs, bool diagonal,
                    bool regions) {
-    PathFinder* pf = PathFindCreate(22500, 128, 768);
+    PathFinder* pf = PathFindCreate(kGridNodes, kGridPathPoints, kGridOpenStart);
     if (regions) PathFindMapChanged(pf);
     Digest d;
     std::vector<int> out(128);

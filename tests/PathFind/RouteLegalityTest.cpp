@@ -4,6 +4,7 @@
 // is the squared distance), so on blocked ground a route may be longer than the shortest one; the
 // change detector beside this holds which route it gives.
 #include "PathFind/PathFinder.h"
+#include "game/GameGridCore.h"
 #include "tests/PathFind/RouteMaps.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ void ExpectLegalRoute(PathFinder* pf, const RouteMap& m, const RoutePair& p, boo
 int ExpectLegalRoutes(const RouteMap& m, const std::vector<RoutePair>& pairs, bool diagonal) {
     int reached = 0;
     for (bool regions : {false, true}) {
-        PathFinder* pf = PathFindCreate(22500, 128, 768);
+        PathFinder* pf = PathFindCreate(kGridNodes, kGridPathPoints, kGridOpenStart);
         if (regions) PathFindMapChanged(pf);
         reached = 0;
         for (const RoutePair& p : pairs) {
@@ -118,7 +119,7 @@ TEST(RouteLegality, EveryRouteOnTheBenchmarkMapsIsALegalWalkFoundExactlyWhenOneE
 
 TEST(RouteLegality, OnOpenGroundOfOneCostEveryRouteIsAsShortAsAWalkCanBe) {
     const RouteMap m{60, 60, std::vector<float>(3600, 1.0f)};
-    PathFinder* pf = PathFindCreate(22500, 128, 768);
+    PathFinder* pf = PathFindCreate(kGridNodes, kGridPathPoints, kGridOpenStart);
     RouteRng rng(17);
     for (int i = 0; i < 500; ++i) {
         const RoutePair p{rng.Below(60), rng.Below(60), rng.Below(60), rng.Below(60)};
@@ -138,7 +139,7 @@ TEST(RouteLegality, AMapToldOfEachChangeIsLabelledAgain) {
     RouteMap m{12, 10, std::vector<float>(120, 1.0f)};
     for (int y = 0; y < 9; ++y)
         m.cells[size_t(y) * 12 + 5] = -1.0f;
-    PathFinder* pf = PathFindCreate(22500, 128, 768);
+    PathFinder* pf = PathFindCreate(kGridNodes, kGridPathPoints, kGridOpenStart);
     PathFindMapChanged(pf);
     EXPECT_GT(PathFindFind(pf, m.cells.data(), 12, 10, 1, 1, 10, 1, nullptr, 0, true), 0);
     m.cells[9 * 12 + 5] = -1.0f;

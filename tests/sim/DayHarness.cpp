@@ -209,10 +209,6 @@ void DayHarness::ClearScene(bool resetClasses) {
     if (resetClasses) EntResetClasses();
 }
 
-void DayHarness::OpenDay() {
-    MtGameOpenGates(game);
-}
-
 int DayHarness::RunToDayOver(int maxFrames) {
     for (int i = 1; i <= maxFrames; ++i) {
         Frame();

@@ -77,8 +77,6 @@ class DayHarness {
     // What the application does before it builds or loads a world: the world's children go,
     // a frame passes, and (with `resetClasses`) the entity classes are made afresh.
     void ClearScene(bool resetClasses = true);
-    // The in-game screen's Start: the game object opens its gates.
-    void OpenDay();
     // Frames until the day is over; the frames run, or -1 when maxFrames were not enough.
     int RunToDayOver(int maxFrames = 200000);
     // The log so far (levels 1 and 4).

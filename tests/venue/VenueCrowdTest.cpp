@@ -1,7 +1,8 @@
 // A whole day in the default venue through the game application at the fastest speed: a sensible
 // layout by the way in (a ticket booth, restrooms, two food stands, two trash cans, three rides,
 // a game and a carny) keeps at 20:00 at least half its midday crowd, its stands' wrappers fall
-// and the carny sweeps them.
+// and the carny sweeps them. The crowd and the litter are the world step's: the frames draw
+// nothing.
 #include "engine/EntTree.h"
 #include "game/Ents/AttrBase.h"
 #include "game/Ents/GameGrid.h"
@@ -15,6 +16,7 @@
 #include <unordered_set>
 
 TEST_F(VenueTest, ASensibleLayoutKeepsItsEveningCrowdAndItsLitterIsSwept) {
+    drawFrames = false;
     StartGame();
     ASSERT_TRUE(venue.Load(0, MTGAME_SANDBOX));
     MtGame* game = venue.Game();

@@ -75,9 +75,12 @@ TEST_F(VenueTest, ADayRunsToItsEndWithPatronsAndTakings) {
 }
 
 // Each day is run as the HUD's Start opens it and the end of day's "another day" closes it, the
-// patrons drawn by the application's own render every frame: what the heap holds once a day's
-// crowd has gone is about what it held after the first day.
+// patrons drawn by the application's own render every frame, in the smallest window the settings
+// take (what the heap keeps does not hang on the window's size; the whole venue drawn large in
+// software is most of a frame): what the heap holds once a day's crowd has gone is about what it
+// held after the first day.
 TEST_F(VenueTest, ThreeDaysInOneRunEndWithinATenthOfTheFirstDaysMemory) {
+    WindowSize(320, 240);
     StartGame();
     ASSERT_TRUE(venue.Load(0, MTGAME_SANDBOX));
     MtGame* game = venue.Game();

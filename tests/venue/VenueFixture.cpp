@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 
 void VenueTest::SetUp() {
     GameAppTest::SetUp();
@@ -23,18 +24,25 @@ void VenueTest::SetUp() {
     closedir(dir);
     WriteStartup(std::string(kRegisterAll) + "Game.CreateEntityTree()\n");
     m_clock.emplace();
-    // The run log beside the program, as a player's debug setting writes it.
-    WriteConfig("[Xq Config]\nrunHwConfig=0\nwindowed=1\nwinWidth=1024\nwinHeight=768\n"
-                "lockableBackbuffer=1\ndebug=1\n");
+    WindowSize(1024, 768);
     venue.frame = [this] {
         m_clock->AdvanceMs(33);
-        Frame();
+        if (drawFrames)
+            Frame();
+        else
+            app.Update();
     };
 }
 
 void VenueTest::TearDown() {
     GameAppTest::TearDown();
     m_clock.reset();
+}
+
+void VenueTest::WindowSize(int width, int height) {
+    // The run log beside the program, as a player's debug setting writes it.
+    WriteConfig("[Xq Config]\nrunHwConfig=0\nwindowed=1\nwinWidth=" + std::to_string(width) +
+                "\nwinHeight=" + std::to_string(height) + "\nlockableBackbuffer=1\ndebug=1\n");
 }
 
 void VenueTest::StartGame() {

@@ -16,6 +16,8 @@ class VenueTest : public GameAppTest {
     void TearDown() override;
     // Starts the application and readies the driver.
     void StartGame();
+    // Before StartGame: the window the settings open (1024 x 768 unless set).
+    void WindowSize(int width, int height);
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             venue.frame();
@@ -25,4 +27,8 @@ class VenueTest : public GameAppTest {
 
     std::optional<TestClock> m_clock;
     VenueDriver venue;
+    // False: each frame is the application's update alone (the world's step with its scripts,
+    // sound and input) and nothing is drawn, for the runs that check the simulation: drawing the
+    // whole venue in software is most of a frame's cost.
+    bool drawFrames = true;
 };

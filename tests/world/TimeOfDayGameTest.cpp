@@ -19,7 +19,7 @@ TEST(TimeOfDayGame, TheGameClockDrivesItAndItsRemovalIsHeard) {
     MtGameStartDay(h.game);
     ASSERT_EQ(h.game->timeOfDay, tod);
     EXPECT_FLOAT_EQ(tod->time, h.game->gameVals.openingTime / 24.0f);
-    h.OpenDay();
+    MtGameOpenGates(h.game);
     h.Frames(3);
     // Its own clock adds its step after the game object's write.
     EXPECT_NEAR(tod->time, h.game->gameTime * 0.041666668f, 1e-5f);

@@ -25,7 +25,7 @@ void PrepareCareerDay(MtGame* game) {
 TEST_F(MtGameTest, AHeadlessDayOnTheShippedDataRunsFromOpeningToClosing) {
     PrepareCareerDay(game);
     MtGameStartDay(game);
-    h->OpenDay();
+    MtGameOpenGates(h->game);
     EXPECT_FALSE(game->dayOver);
     EXPECT_TRUE(game->chargeCostsPending);
 
@@ -96,7 +96,7 @@ TEST_F(MtGameTest, TheSkyKeepsTheClosingTimeAfterTheDayEnds) {
     PrepareCareerDay(game);
     MtGameStartDay(game);
     EXPECT_FLOAT_EQ(sky->time, game->gameVals.openingTime / 24.0f);
-    h->OpenDay();
+    MtGameOpenGates(h->game);
     ASSERT_GT(h->RunToDayOver(), 0);
     const float kept = sky->time;
     EXPECT_GT(kept * 24.0f, 22.5f - 2 * h->options.dt * game->gameTimeScale);
@@ -140,7 +140,7 @@ TEST_F(MtGameTest, BadTimerScalesAreRefusedAndLogged) {
 TEST_F(MtGameTest, TheEndOfDaySequenceSettlesCashDaysAndUnlocks) {
     PrepareCareerDay(game);
     MtGameStartDay(game);
-    h->OpenDay();
+    MtGameOpenGates(h->game);
     ASSERT_GT(h->RunToDayOver(), 0);
 
     const std::string venuesBefore = game->career.venueUnlock;
@@ -192,7 +192,7 @@ TEST_F(MtGameTest, ClosingTimesOutsideTheDayAreFixedAtStartAndActAsWrittenLater)
     // At or below the opening hour the first frame ends it.
     game->gameVals.closingTime = 9.0f;
     MtGameStartDay(game);
-    h->OpenDay();
+    MtGameOpenGates(h->game);
     h->Frame();
     EXPECT_TRUE(game->dayOver);
 }
@@ -218,7 +218,7 @@ TEST_F(MtGameTest, WithoutDataFilesTheDefaultsStillRunADay) {
     MtGameSetVenue(game, 0);
     game->cash = 5000;
     MtGameStartDay(game);
-    h->OpenDay();
+    MtGameOpenGates(h->game);
     EXPECT_GT(h->RunToDayOver(), 0);
     EXPECT_EQ(Closings(), 1);
 }
@@ -226,7 +226,7 @@ TEST_F(MtGameTest, WithoutDataFilesTheDefaultsStillRunADay) {
 TEST_F(MtGameTest, EachFrameRunsTheScriptsThenTheLightChasersThenTheEntities) {
     PrepareCareerDay(game);
     MtGameStartDay(game);
-    h->OpenDay();
+    MtGameOpenGates(h->game);
     // A script counting the frames it is resumed in, started as the venue's script is.
     WriteTextFile(h->dir / "Count.lua",
                   "while true do Script.IncSvar(64) Script.WaitFrame(1) end\n");

@@ -129,7 +129,7 @@ TEST_F(MtGameTest, StartingADayWithoutGeneratorOrSkySkipsThoseSteps) {
     MtGameStartDay(game);
     EXPECT_EQ(game->timeOfDay, nullptr);
     EXPECT_EQ(game->rubeGen, nullptr);
-    h->OpenDay();
+    MtGameOpenGates(h->game);
     h->Frames(10);
     MtGameStartDay(h->root); // not a game object
     EXPECT_NE(h->Log().find("MtGameStartDay: Root is no game object"), std::string::npos);
@@ -318,7 +318,7 @@ TEST_F(MtGameTest, ADestroyedSkyOrGeneratorIsForgottenMidDay) {
     SimStandIn* sky = MakeStandIn(h->first, "TimeOfDay");
     SimStandIn* gen = MakeStandIn(h->first, "RubeGen");
     MtGameStartDay(game);
-    h->OpenDay();
+    MtGameOpenGates(h->game);
     h->Frame();
     EntDestroyTree(sky); // nothing tells the game: the life test must catch it
     h->Frames(100);

@@ -52,7 +52,7 @@ TEST(AttrDay, EveryShippedTypeRunsAWholeCareerDay) {
     }
     ASSERT_FALSE(attrs.empty());
 
-    h.OpenDay();
+    MtGameOpenGates(h.game);
     h.Frame();
     const int32_t afterDailyCosts = game->cash;
     EXPECT_LT(afterDailyCosts, 2000000) << "the rent was not charged";

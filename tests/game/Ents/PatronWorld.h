@@ -54,7 +54,7 @@ struct PatronWorld {
     // The game object's start of day (which starts the generator), then the clock running.
     void OpenDay() {
         MtGameStartDay(game);
-        h->OpenDay();
+        MtGameOpenGates(h->game);
     }
 
     // A started patron under the generator at (x, z), with money and tickets enough to stay.

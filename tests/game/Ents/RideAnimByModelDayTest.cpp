@@ -73,7 +73,7 @@ TEST(RideAnimByModelDay, EveryShippedTypeCyclesAllDayAndNeverHangsStopping) {
         attrs.push_back(attr);
     }
 
-    h.OpenDay();
+    MtGameOpenGates(h.game);
     std::vector<int> stopping(attrs.size(), 0);
     const int joinEvery = (int)(10.0f / options.dt);
     int frame = 0;

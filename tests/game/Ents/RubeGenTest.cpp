@@ -59,7 +59,7 @@ TEST(RubeGen, TheTimerRunsBeforeTheDayOpensAndThePresentStayAtTheMaximum) {
     w.h->Frames(200); // the day not open: the timer runs, nobody comes
     EXPECT_EQ(w.gen->created, 0);
     EXPECT_LT(w.gen->spawnTimer, 0.0f);
-    w.h->OpenDay();
+    MtGameOpenGates(w.h->game);
     w.h->Frame();
     EXPECT_EQ(w.gen->created, 1) << "the first appears on the first open frame";
     w.h->Frames(300);
@@ -76,7 +76,7 @@ TEST(RubeGen, SpawnPointsAreCountedAtEveryStartAndUsedAtRandom) {
     EXPECT_TRUE(a->flags & ENT_FLAG_PASSABLE);
     EXPECT_FLOAT_EQ(a->worldBox[3] - a->worldBox[0], 2.0f) << "radius 1";
     MtGameStartDay(w.game);
-    w.h->OpenDay();
+    MtGameOpenGates(w.h->game);
     EXPECT_EQ(w.gen->spawnPoints, 2);
     bool usedA = false, usedB = false;
     for (int i = 0; i < 40; ++i) {
@@ -128,7 +128,7 @@ TEST(RubeGen, WithoutAVenueNobodyComesAndTheDelayStays) {
     EXPECT_EQ(w.gen->ceiling, 0);
     MtGameRubeGenAdjustDelay(w.gen, 1.0f);
     EXPECT_FLOAT_EQ(w.gen->delay, 5.0f);
-    w.h->OpenDay();
+    MtGameOpenGates(w.h->game);
     w.h->Frames(200);
     EXPECT_EQ(w.gen->created, 0);
 }

@@ -1,6 +1,7 @@
 // The patrons' and carnies' rules at their thresholds, on the day harness's frame: at each one and
 // a step either side, and which way a ride's rating moves its rider's happiness.
 #include "game/AttrInfo.h"
+#include "game/RubeRules.h"
 #include "tests/game/Ents/RuleWorld.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,23 @@ TEST(PatronThresholds, MoneyEqualToTheTicketPriceKeepsAPatronWhoNeedsTickets) {
         rw.w.h->Frame();
         const bool goesHome = p->done || p->state == RUBE_LEAVE;
         EXPECT_EQ(goesHome, money < price) << "money " << money << ", a ticket costs " << price;
+    }
+}
+
+// Fewer than two tickets fill the ticket need: a patron down to its last ticket goes to the booth
+// for more, one holding two chooses by its other needs.
+TEST(PatronThresholds, APatronWithOneTicketLeftGoesForMore) {
+    RuleWorld rw(46);
+    AttrBase* booth = rw.Place(kRuleBooth, 20, 20);
+    ASSERT_NE(booth, nullptr);
+    ASSERT_NE(rw.Place(kRuleHammer, 40, 20), nullptr);
+    for (int32_t tickets : {0, 1, 2}) {
+        Rube1* p = rw.w.AddPatron(rw.Cell(30, 40).x, rw.Cell(30, 40).z);
+        p->tickets = tickets;
+        p->needs.level[RUBE_TICKET] = 0.0f;
+        p->EnterChoose();
+        rw.w.h->Frame();
+        EXPECT_EQ(p->target.Get() == booth, tickets < 2) << tickets << " tickets";
     }
 }
 
@@ -59,6 +77,35 @@ TEST(CarnyThresholds, ACarnyRepairsARideJustShortOfWornOutButNeverWalksToOneBrok
         rw.w.h->Frame();
         ASSERT_NE(c->target.Get(), ride) << "a carny walks to a ride broken for good";
     }
+}
+
+// From the close to the next day's opening the equipment's worth stands still: a carny at work on
+// a ride leaves the repair where it was, and takes it up again once the gates open.
+TEST(CarnyThresholds, ACarnyRepairsNothingFromTheCloseUntilTheNextDayOpens) {
+    RuleWorld rw(45);
+    MtGame* game = rw.w.game;
+    AttrBase* ride = rw.Place(kRuleHammer, 50, 50);
+    ASSERT_NE(ride, nullptr);
+    AttrBaseSetClosed(ride, true);
+    ride->repairMe = 1;
+    ride->repair = 0.9f;
+    Carny* c = rw.AddCarny(rw.Cell(45, 45).x, rw.Cell(45, 45).z);
+    for (int i = 0; i < 4000 && c->task != CARNY_REPAIR; ++i)
+        rw.w.h->Frame();
+    ASSERT_EQ(c->task, CARNY_REPAIR) << "the carny never reached the ride";
+    rw.w.h->Frame();
+    ASSERT_LT(ride->repair, 0.9f) << "the repair did not start";
+
+    MtGameEndOfDay(game);
+    const float closed = ride->repair;
+    rw.w.h->Frames(100);
+    EXPECT_EQ(ride->repair, closed) << "repaired after the close";
+    EXPECT_EQ(c->task, CARNY_REPAIR);
+
+    MtGameStartDay(game);
+    MtGameOpenGates(game);
+    rw.w.h->Frames(10);
+    EXPECT_LT(ride->repair, closed) << "the repair did not go on the next day";
 }
 
 // The rating r of a ride is shown by the rider's icon (18 for r above 0.8 down to 22 for 0.2 and

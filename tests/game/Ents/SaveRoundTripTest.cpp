@@ -140,7 +140,7 @@ TEST_F(SaveRoundTrip, HalfADayOfPlaySavedAndLoadedComesBackWhole) {
     ASSERT_EQ(attrs.size(), 12u);
 
     MtGameStartDay(game);
-    h->OpenDay();
+    MtGameOpenGates(h->game);
     const int joinEvery = (int)(10.0f / h->options.dt);
     const float halfDay = (game->gameVals.openingTime + game->gameVals.closingTime) * 0.5f;
     for (int frame = 0; game->gameTime < halfDay && frame < 100000; ++frame) {
@@ -216,7 +216,7 @@ TEST_F(SaveRoundTrip, HalfADayOfPlaySavedAndLoadedComesBackWhole) {
 
     // A further day on the loaded carnival.
     MtGameStartDay(game);
-    h->OpenDay();
+    MtGameOpenGates(h->game);
     EXPECT_GT(h->RunToDayOver(), 0) << "the day on the loaded carnival never ended";
     EXPECT_EQ(Attractions(h->root).size(), saved.size());
 }

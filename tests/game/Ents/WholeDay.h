@@ -76,7 +76,7 @@ struct WholeDay {
     void Open(int32_t careerCash) {
         game->career.cash = careerCash;
         MtGameStartDay(game);
-        cw.w.h->OpenDay();
+        MtGameOpenGates(cw.w.h->game);
     }
 
     void Frame() {

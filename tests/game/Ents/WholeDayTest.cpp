@@ -228,7 +228,7 @@ TEST(WholeDay, CostsOnlyToTheCent) {
         MtGameStartDay(game);
         MtGameHireCarny(game); // after the start of day, which caches the generator
         ASSERT_EQ(d.cw.CountOf("Carny"), 1);
-        d.cw.w.h->OpenDay();
+        MtGameOpenGates(d.cw.w.h->game);
         d.Frame();
         const int32_t afterOpening = careerCash == 1000000 ? 975000 : 0;
         EXPECT_EQ(game->cash, afterOpening) << "rent and bills at the opening";
@@ -333,7 +333,7 @@ TEST(WholeDay, TheCareerChainCarriesTheCashIntoASecondDay) {
         EXPECT_TRUE(a->attrState == ATTR_LOADING || a->attrState == ATTR_BROKEN ||
                     a->attrState == ATTR_CLOSED);
     }
-    d.cw.w.h->OpenDay();
+    MtGameOpenGates(d.cw.w.h->game);
     DayChecker second(&d);
     int frames = 0;
     while (!game->dayOver && frames++ < 60000) {
@@ -357,7 +357,7 @@ TEST(WholeDay, ACarnyEmptiesTheFullBinAndSweepsTheLitter) {
     game->attrList->Get(kTrashCan)->winningOdds = 1; // changed in memory
     MtGameStartDay(game);
     MtGameHireCarny(game);
-    d.cw.w.h->OpenDay();
+    MtGameOpenGates(d.cw.w.h->game);
     DayChecker c(&d);
     for (int i = 0; i < 200; ++i)
         c.Frame();
@@ -406,7 +406,7 @@ TEST(WholeDay, AWornRideBreaksForGoodAndTheBinFillsAndIsEmptied) {
     ASSERT_TRUE(ride && bin);
     MtGameStartDay(game);
     MtGameHireCarny(game);
-    d.cw.w.h->OpenDay();
+    MtGameOpenGates(d.cw.w.h->game);
     DayChecker c(&d);
     double crossed = -1.0, broke = -1.0;
     bool binAsked = false, binEmptied = false;

@@ -166,6 +166,17 @@ TEST_F(MidwaySelectorTest, CareerLocksAndTheEnterKeyActsOnce) {
     EXPECT_TRUE(Find("MenuVenueSetup"));
 }
 
+// A new career may choose among the first three venues; the fourth waits for a rank.
+TEST_F(MidwaySelectorTest, ANewCareerOpensTheFirstThreeVenues) {
+    WriteVenues(5);
+    StartVenues(MTGAME_CAREER);
+    Game()->career.Reset(); // the new-career screen's profile
+    MenuMidwaySelector* sel = Open("MenuCareerSummary");
+    ASSERT_TRUE(sel);
+    for (int venue = 0; venue < 5; ++venue)
+        EXPECT_EQ(sel->IsLocked(venue), venue >= 3) << "venue " << venue;
+}
+
 TEST_F(MidwaySelectorTest, WithThreeVenuesEachArrowIsLiveExactlyWhenItCanMove) {
     WriteVenues(3);
     StartVenues(MTGAME_SANDBOX);

@@ -146,3 +146,28 @@ TEST_F(PlacementWordsTest, ACareersLockedAndDearRowsSayWhyAndOkStays) {
     ClickOn(menu->FindCtl(EQUIP_OK));
     EXPECT_EQ(hud->chosenType, list->Get(0));
 }
+
+// A deposit the cash covers to the cent is paid: that row is taken, and only a dearer one is "Not
+// enough money".
+TEST_F(PlacementWordsTest, ARowWhoseDepositIsAllTheCareersCashCanBeTaken) {
+    StartCatalogue();
+    ASSERT_FALSE(HasFatalFailure());
+    MtGame* game = Game();
+    AttrInfoList* list = game->attrList;
+    OnlyRides(2);
+    game->mode = MTGAME_CAREER;
+    std::snprintf(game->career.attrUnlock, sizeof game->career.attrUnlock, "++");
+    game->cash = 100000;
+    list->Get(0)->deposit = game->cash;
+    list->Get(1)->deposit = game->cash + 1;
+    MenuEquipResource* menu = OpenOn(EQUIP_RIDES);
+    ASSERT_NE(menu, nullptr);
+    for (int row : {0, 1}) {
+        ClickOn(menu->FindCtl(EQUIP_SELECT + row));
+        auto* say = dynamic_cast<StaticText*>(menu->FindCtl(EQUIP_RANK + row));
+        ASSERT_NE(say, nullptr);
+        const bool dear = say->visible && Narrow(say->label) == "Not enough money";
+        EXPECT_EQ(dear, row == 1) << "row " << row;
+        EXPECT_EQ(menu->FindCtl(EQUIP_OK)->enabled, row == 0) << "row " << row;
+    }
+}

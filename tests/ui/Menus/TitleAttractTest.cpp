@@ -17,6 +17,12 @@ constexpr const char* kWaitingTitle =
 
 class TitleAttractTest : public FrontEndTest {
   protected:
+    // The minutes of frames below count time, not pixels: drawn in the smallest window the
+    // settings take, a tenth of the pixels of 1024 x 768 drawn in software each frame.
+    void SmallWindow() {
+        WriteConfig("[Xq Config]\nrunHwConfig=0\nwindowed=1\nwinWidth=320\nwinHeight=240\n"
+                    "lockableBackbuffer=1\n");
+    }
     std::string Name() {
         Menu3Base* s = Screen();
         return s ? s->GetName() : "";
@@ -51,6 +57,7 @@ TEST_F(TitleAttractTest, WithItsDefaultsTheTitleOpensTheMainMenuAfterFourSeconds
 }
 
 TEST_F(TitleAttractTest, AWaitingTitleGoesToTheAttractScreenWhichCountsDownAndReturns) {
+    SmallWindow();
     StartFrontEnd(kWaitingTitle);
     StepSixtieth(30 * 60);
     ASSERT_EQ(Name(), "SplashScreen");
@@ -90,6 +97,7 @@ TEST_F(TitleAttractTest, AnyPressOrOkEndsTheAttractScreenOneFrameLater) {
 
 TEST_F(TitleAttractTest, WithoutTheAttractScreenTheTitleStays) {
     extraFirst = [] { RegisterRefusedClass("MenuAttractor"); };
+    SmallWindow();
     StartFrontEnd(kWaitingTitle);
     StepSixtieth(46 * 60);
     EXPECT_EQ(Name(), "SplashScreen") << "the title destroyed itself with nothing after it";
