@@ -11,6 +11,7 @@
 #include "engine/PropDb.h"
 #include "game/Money.h"
 #include "game/MtGameSavePaths.h"
+#include "game/SandboxHeader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -75,9 +76,7 @@ void HoldCareerFigures(Career& record, const std::string& path) {
 // The money and venue of a sandbox or layout file, read before anything changes.
 struct FileHeader {
     bool named = false; // the file holds its "venueId": a file without one is damaged
-    int venueId = -1;
-    int onDeposit = 0;
-    int cash = 0;
+    SandboxHeader keys;
 };
 
 // The reader keeps a file it holds without looking at the disk again: closed first, so that a
@@ -91,15 +90,13 @@ bool ReadHeader(const std::string& path, FileHeader* header, const char* operati
     }
     char text[32];
     header->named = IniSetSection("Sandbox") == 0 && IniFindKey("venueId", text, sizeof text) == 0;
-    IniReadInt(&header->venueId, "venueId", -1);
-    IniReadInt(&header->onDeposit, "onDeposit", 0);
-    IniReadInt(&header->cash, "cash", 0);
+    VarDbLoadIni(SandboxHeader::Db(), &header->keys, nullptr, "Sandbox");
     IniClose();
-    if (header->onDeposit < 0) {
+    if (header->keys.onDeposit < 0) {
         // A negative deposit would pay the player when it is charged.
         DbgPrintf(DBG_GENERAL, "%s: %s holds onDeposit %d; read as 0\n", operation, path.c_str(),
-                  header->onDeposit);
-        header->onDeposit = 0;
+                  header->keys.onDeposit);
+        header->keys.onDeposit = 0;
     }
     return true;
 }
@@ -232,8 +229,8 @@ bool MtGameLoadSandbox(MtGame* game, const char* name) {
     FileHeader header;
     if (!ReadHeader(path, &header, "MtGameLoadSandbox")) return false;
     // Checked before anything changes: a venue outside the list has no script to build with.
-    VenueInfo* venue = game->venueList ? game->venueList->Get(header.venueId) : nullptr;
-    if (!header.named || header.venueId < 0) {
+    VenueInfo* venue = game->venueList ? game->venueList->Get(header.keys.venueId) : nullptr;
+    if (!header.named || header.keys.venueId < 0) {
         DbgPrintf(DBG_GENERAL, "MtGameLoadSandbox: %s is damaged: it names no venue\n",
                   path.c_str());
         s_loadRefusal = "The file is damaged: it names no venue.";
@@ -241,20 +238,21 @@ bool MtGameLoadSandbox(MtGame* game, const char* name) {
     }
     if (!venue) {
         DbgPrintf(DBG_GENERAL, "MtGameLoadSandbox: %s names venue %d, which is not in the list\n",
-                  path.c_str(), header.venueId);
+                  path.c_str(), header.keys.venueId);
         // The file was read: a venue that came with a removed mod is what is missing.
         char line[96];
-        std::snprintf(line, sizeof line, "Its venue (number %d) is not installed.", header.venueId);
+        std::snprintf(line, sizeof line, "Its venue (number %d) is not installed.",
+                      header.keys.venueId);
         s_loadRefusal = line;
         return false;
     }
     s_loadRefusal.clear();
     game->career.Reset();
     CopyName(game->sandboxName, sizeof game->sandboxName, name);
-    game->onDeposit = header.onDeposit;
-    game->cash = header.cash;
-    game->career.cash = header.cash;
-    MtGameSetVenue(game, header.venueId);
+    game->onDeposit = header.keys.onDeposit;
+    game->cash = header.keys.cash;
+    game->career.cash = header.keys.cash;
+    MtGameSetVenue(game, header.keys.venueId);
     StartVenueOf(game, venue);
     if (!EntIsLive(game)) return true; // the venue script ended the game
     MtGameLoadEntities(game, path.c_str());
@@ -299,9 +297,9 @@ bool MtGameLoadLayout(MtGame* game, const char* name) {
     MtGameLoadEntities(game, path.c_str());
     // The layout's deposits are paid on the day it is loaded into; with that day not yet opened
     // (a venue script that starts it later) they are paid all the same, outside its account.
-    if (!MtGameBook(game, MONEY_DEPOSIT, header.onDeposit))
-        game->cash = MoneyCharge(game->cash, header.onDeposit);
-    game->onDeposit = header.onDeposit;
+    if (!MtGameBook(game, MONEY_DEPOSIT, header.keys.onDeposit))
+        game->cash = MoneyCharge(game->cash, header.keys.onDeposit);
+    game->onDeposit = header.keys.onDeposit;
     return true;
 }
 
@@ -331,9 +329,11 @@ bool MtGameIsSavedClass(const char* className) {
 
 void MtGameWriteCash(MtGame* game) {
     if (!game) return;
-    IniProfileWriteInt("Sandbox", "venueId", game->venueId);
-    IniProfileWriteInt("Sandbox", "onDeposit", game->onDeposit);
-    IniProfileWriteInt("Sandbox", "cash", game->cash);
+    SandboxHeader header;
+    header.venueId = game->venueId;
+    header.onDeposit = game->onDeposit;
+    header.cash = game->cash;
+    VarDbSaveIni(SandboxHeader::Db(), &header, nullptr, "Sandbox");
 }
 
 int MtGameSaveEntities(ENTBASE* entity) {
