@@ -3,7 +3,7 @@
 // the camera's eye position. The matrices are all zero until they are first set.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 #include "platform/d3d8/D3d8Types.h"
 
 // ---- transforms ----

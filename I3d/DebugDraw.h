@@ -1,7 +1,7 @@
 // Debug shapes that set their own render states: the edges of a box.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

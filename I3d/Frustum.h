@@ -2,7 +2,7 @@
 // outside one plane, and the projection of a point to the screen.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 // Outcode bits. In front of the eye (clip z > 0) x and y are tested after division by w;
 // behind it the x and y bits swap sides, so a box straddling the eye plane shares no outside

@@ -3,7 +3,7 @@
 // column / 8 .. (column + 1) / 8 and v row / 4 .. (row + 1) / 4.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

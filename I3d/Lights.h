@@ -4,7 +4,7 @@
 // builds): I3dLightAlloc answers -1 when the table is full, and callers may pass that on.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 #include "platform/d3d8/D3d8Types.h"
 
 // The light entity's "type" in ini files and scripts is one of these numbers.

@@ -4,7 +4,7 @@
 // they have.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 #include "platform/d3d8/D3d8Types.h"
 
 // ---- the device material ----

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "I3d/Materials.h"
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

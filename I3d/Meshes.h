@@ -5,8 +5,8 @@
 // impossible, memory runs out or the device refuses the buffers.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "I3d/MeshBuf.h"
+#include "platform/MathTypes.h"
 
 // The cube from -0.5 to 0.5, format 35 (position, normal, uv): 24 vertices, 12 triangles. Each
 // face is a quad of its outward normal whose uv (0, 0) lies at the top-left seen from outside

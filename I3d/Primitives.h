@@ -4,7 +4,7 @@
 // texture and the world matrix first.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 // Recomputes the four corner offsets from a new view matrix: with R its first column and U its
 // second, bottom-left = -R - U, top-left = U - R, top-right = R + U, bottom-right = R - U.

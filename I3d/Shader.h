@@ -4,8 +4,8 @@
 //   fill ShaderParams; n = NumPasses(); for each i < n: CallPass(i), draw; EndPass().
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "engine/SharedObj.h"
+#include "platform/MathTypes.h"
 
 using ShaderPassFn = void (*)();
 

@@ -5,7 +5,7 @@
 // batch of 3000 sprites in 40 groups.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

@@ -68,6 +68,26 @@ function(fairlark_check_layers)
     endforeach()
   endforeach()
   fairlark_check_device_includes()
+  fairlark_check_bottom_includes()
+endfunction()
+
+# The bottom layers include nothing of the folders above them: the platform layer and the engine
+# core (engine/'s own files; its subfolders are libraries of their own, higher up) reach the
+# render kernel, the simulation, the world, the screens, the model library and the tools through
+# the hooks above them, never through their headers. Their shared maths types are platform's.
+function(fairlark_check_bottom_includes)
+  file(GLOB_RECURSE platform_sources RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/platform/*.cpp ${PROJECT_SOURCE_DIR}/platform/*.h)
+  file(GLOB engine_sources RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/engine/*.cpp ${PROJECT_SOURCE_DIR}/engine/*.h)
+  foreach(source ${platform_sources} ${engine_sources})
+    file(STRINGS ${PROJECT_SOURCE_DIR}/${source} lines
+      REGEX "^[ \t]*#[ \t]*include[ \t]*\"(I3d|game|PathFind|world|ui|gi|tools|datagen)/")
+    if(lines)
+      message(FATAL_ERROR "Library layers: ${source} includes a header of a folder above it "
+        "(${lines}); the platform layer and the engine core include only their own")
+    endif()
+  endforeach()
 endfunction()
 
 # The Direct3D-shaped device is the render kernel's: no source outside I3d/, platform/, the tests

@@ -9,8 +9,8 @@
 // LoadVars the path and an int*) are b and c as pointers.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "engine/EntTree.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // Every pointer and word is pointer-sized.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

@@ -3,10 +3,10 @@
 // index in the list is the type index of attractions and of the career's unlock string.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "game/Money.h"
 #include "game/RecordDb.h"
 #include "game/RecordList.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // their calls do nothing (0 for a value).
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 class ENTBASE;
 class MtGameHost;

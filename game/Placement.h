@@ -2,7 +2,7 @@
 // the grid's rebuild and removal share, so the three always agree on an attraction's cells.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 class AttrInfo;
 struct GameGridCore;

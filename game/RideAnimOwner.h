@@ -3,7 +3,7 @@
 // without a whole attraction.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 class ENTBASE;
 class MtGame;

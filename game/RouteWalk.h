@@ -3,7 +3,7 @@
 // position, direction and speed; these only move them.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 struct GameGridCore;
 struct WaypointPath;

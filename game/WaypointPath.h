@@ -3,7 +3,7 @@
 // whether it has arrived.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 struct WaypointPath {
     VECTOR3* points; // capacity entries, owned

@@ -3,7 +3,7 @@
 // its attach points. Reading them needs no render kernel.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,10 +3,10 @@
 // the "Cube" it stands on.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "engine/Ent3d/Ent3dBase.h"
 #include "engine/EntRef.h"
 #include "engine/WorldClass.h"
+#include "platform/MathTypes.h"
 #include "world/AvatarFace.h"
 
 #include <cstdint>

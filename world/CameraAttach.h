@@ -3,11 +3,11 @@
 // button held, within limits, gliding on springs.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "I3d/Math/SmoothFloat.h"
 #include "engine/Ent3d/Ent3dBase.h"
 #include "engine/EntRef.h"
 #include "engine/WorldClass.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

@@ -2,11 +2,11 @@
 // block it stands on, eye and look-at point gliding on springs.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "I3d/Math/SmoothVector3.h"
 #include "engine/Ent3d/Ent3dBase.h"
 #include "engine/EntRef.h"
 #include "engine/WorldClass.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // ENT_MSG_GET_CAMERA).
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

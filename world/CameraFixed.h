@@ -2,9 +2,9 @@
 // editor looks through it.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "engine/Ent3d/Ent3dBase.h"
 #include "engine/WorldClass.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // marker the editor shows for them (a translucent green cross-shaped arrow along the view).
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 // A field of view that is not above 0 or is above pi (the tables' default is 0) becomes
 // 1.04718, with one log line naming the entity.

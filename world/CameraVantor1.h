@@ -3,11 +3,11 @@
 // inside the placement grid's rectangle.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "I3d/Math/SmoothFloat.h"
 #include "I3d/Math/SmoothVector3.h"
 #include "engine/Ent3d/Ent3dBase.h"
 #include "engine/WorldClass.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

@@ -3,10 +3,10 @@
 // bottom layer, for ever. The test avatar asks it on which side of it a point lies.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "engine/Ent3d/Ent3dBase.h"
 #include "engine/MathConst.h"
 #include "engine/WorldClass.h"
+#include "platform/MathTypes.h"
 #include "world/CellArray3.h"
 
 #include <cstdint>

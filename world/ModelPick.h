@@ -1,7 +1,7 @@
 // Picking a placed model: its world box first, then its triangles.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 struct MDL3;
 

@@ -4,10 +4,10 @@
 // shows opaque magenta, and writes the grey image "ShadowMap.tga" beside "Config.ini".
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "I3d/Math/SmoothFloat.h"
 #include "engine/Ent3d/Ent3dBase.h"
 #include "engine/WorldClass.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 #include <string>

@@ -4,9 +4,9 @@
 // the cursor.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "engine/Ent3d/Ent3dBase.h"
 #include "engine/WorldClass.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 // 32-step light chaser. The game screens' placement cursor is one too.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "engine/WorldClass.h"
+#include "platform/MathTypes.h"
 #include "world/PlacedModel.h"
 
 #include <cstdint>

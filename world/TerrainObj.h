@@ -3,7 +3,7 @@
 // terrain drawing keeps its levels of detail and tile textures in.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

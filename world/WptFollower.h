@@ -2,9 +2,9 @@
 // positions, facing along a second path through their target points.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "engine/EntRef.h"
 #include "engine/WorldClass.h"
+#include "platform/MathTypes.h"
 #include "world/PlacedModel.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // box has min <= max on each axis (boxes that break it are computed with as written).
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "I3d/Math/Vec3.h"
+#include "platform/MathTypes.h"
 
 struct Segment {
     VECTOR3 start;

@@ -1,10 +1,10 @@
 // 4x4 matrix functions in Direct3D's convention: row vectors multiplied on the left
 // (p' = p x M, so A x B applies A first), left-handed, y up, angles in radians. The layout
-// (see Mat4 in MathTypes.h) is the same memory as OpenGL's column-major, column-vector
+// (see Mat4 in platform/MathTypes.h) is the same memory as OpenGL's column-major, column-vector
 // matrix, so the render layer hands these matrices to GL unchanged.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 // Diagonal 1.0, the rest 0.
 Mat4* Mat4Identity(Mat4* out);

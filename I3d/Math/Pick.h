@@ -2,7 +2,7 @@
 // camera the management camera hands over every frame.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 // The camera's view matrix, copied. Null is ignored.
 void PickSetCamera(const Mat4* view);

@@ -2,7 +2,7 @@
 // SmoothFloat (SmoothFloat.h), on each component.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 class SmoothVector3Base {
   public:

@@ -3,7 +3,7 @@
 // no allocation; every output pointer may be one of the inputs.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 // A ray: origin then direction (six floats); the direction need not be unit length.
 struct Ray {

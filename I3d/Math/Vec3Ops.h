@@ -1,7 +1,7 @@
 // Small inline vector operations the maths library builds on (component-wise, exact).
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // a quick squash, a quarter turn, a settle back to full size, then done.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "I3d/Math/SmoothFloat.h"
+#include "platform/MathTypes.h"
 
 class XformAnim {
   public:

@@ -1,7 +1,7 @@
 // The immediate vertex writer: component writes into the vertex it points at inside a locked
 // vertex buffer. It keeps the lock's vertex count so that a write past the lock is caught.
-#include "I3d/Math/MathTypes.h"
 #include "I3d/Src/BufferInternal.h"
+#include "platform/MathTypes.h"
 
 #include <cassert>
 #include <cstring>

@@ -4,9 +4,9 @@
 // debug overlay. Also the routines every entity source shares.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "engine/EntBase.h"
 #include "engine/EntQueries.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

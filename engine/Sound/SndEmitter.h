@@ -3,8 +3,8 @@
 // gain, position and range.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "engine/Sound/Sound.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 // device is open every call does nothing or returns null, so the game runs silent.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "engine/SharedObj.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

@@ -5,12 +5,12 @@
 #pragma once
 
 #include "I3d/InfoIcon.h"
-#include "I3d/Math/MathTypes.h"
 #include "engine/Ent3d/Ent3dBase.h"
 #include "engine/EntRef.h"
 #include "game/Ents/AttrRing.h"
 #include "game/Money.h"
 #include "game/RideAnimOwner.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

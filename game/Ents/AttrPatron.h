@@ -3,7 +3,7 @@
 // that a removal notice can be matched without asking the patron anything.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 class AttrBase;
 class ENTBASE;

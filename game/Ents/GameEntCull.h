@@ -2,7 +2,7 @@
 // out of the view, whatever their clip does meanwhile.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 // True when a box round the character under `world` (its feet at the matrix's translation, a
 // margin for swinging arms and a seat's tilt, `height` plus a head's room above) may show

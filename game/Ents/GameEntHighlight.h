@@ -4,7 +4,7 @@
 // held.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

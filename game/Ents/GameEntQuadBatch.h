@@ -3,7 +3,7 @@
 // and see-through by alpha, under the identity world.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 // one reference while it is registered; the solid-colour shader is taken at the first draw.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

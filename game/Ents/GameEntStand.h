@@ -2,7 +2,7 @@
 // under a box one unit square and as high as they are.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 class Ent3dBase;
 

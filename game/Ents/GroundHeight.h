@@ -2,7 +2,7 @@
 // on the terrain when their "agl" is set.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 class ENTBASE;
 

@@ -3,8 +3,8 @@
 // matrices just before the model draw and cleared right after it.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "game/Ents/RideAnimTable.h"
+#include "platform/MathTypes.h"
 
 #include <vector>
 

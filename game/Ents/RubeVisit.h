@@ -3,8 +3,8 @@
 // end of the ride and its rating. The attraction calls in through the patron's AttrPatron side.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "I3d/Math/RubeNeeds.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

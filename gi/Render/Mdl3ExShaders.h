@@ -4,7 +4,7 @@
 #pragma once
 
 #include "I3d/Device.h" // D3DCOLOR
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 class Shader;
 

@@ -6,7 +6,7 @@
 // presentation; colours, surfaces, drawing records.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 
 #include <bit>
 #include <cstdint>

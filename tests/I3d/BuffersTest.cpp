@@ -1,7 +1,7 @@
 // The kernel's vertex and index buffers on the recording layer: layouts, the ring, selection
 // with its redundant-bind skip, the draw wrappers, the writer, and what freeing and failures
 // leave behind. The shared pair is made as the application makes it (71 x 4000, 8000).
-#include "I3d/Math/MathTypes.h"
+#include "platform/MathTypes.h"
 #include "tests/I3d/KernelFixture.h"
 
 #include <cstring>

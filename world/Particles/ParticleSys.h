@@ -3,8 +3,8 @@
 // vertex buffer and one index buffer sized for twice the largest capacity asked for.
 #pragma once
 
-#include "I3d/Math/MathTypes.h"
 #include "engine/SharedObj.h"
+#include "platform/MathTypes.h"
 
 #include <cstdint>
 

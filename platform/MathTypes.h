@@ -1,4 +1,5 @@
-// The common maths types of the whole system: plain structs, single precision.
+// The common maths types of the whole system: plain structs, single precision. They sit at the
+// bottom of the layers, so that the device layer, the engine core and everything above share them.
 #pragma once
 
 #include <cstdint>
