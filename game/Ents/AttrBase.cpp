@@ -1,6 +1,7 @@
 // The attraction's class, its class-wide entities and its lifecycle: the property database,
 // creation, Start's binding of type, queues, animator and sounds, removal notices, loading,
 // the world matrix and picking.
+// Sections: class-wide state; lifecycle; matrix, picking, events; what the ride animator needs.
 #include "game/Ents/AttrBase.h"
 
 #include "I3d/Math/Geometry.h"
