@@ -34,6 +34,12 @@ bool MenuNameKeys::Filter(Menu3Base* menu, EditLine* field, const SlEvent* event
         *result = 0;
         return true;
     }
+    if (event->type == SL_MENUSELECT) {
+        // A fresh press owns its own release: the release of the press that ended the typing may
+        // have gone to a box opened in between (a failed save), and must not swallow this one's.
+        m_selectEndedEditing = false;
+        return false;
+    }
     if ((event->type == SL_MENUUP || event->type == SL_MENUDOWN) && editing) {
         // Up and Down mean nothing inside one line: they end the typing and then move the focus
         // as they would had nothing been typed (Left and Right stay the caret's).
