@@ -125,6 +125,12 @@ cameramoves_road() {
 
 saveload_road() {
   session_start
+  # The panel's View aims the camera at the can, as it stood before the gates opened on the road
+  # over the camera's moves.
+  click_opens_panel "$can_x" "$can_y" "in a fresh game"
+  click 824 700 nofocus
+  sleep 2
+  close_panel
   # The gates open; a walking patron clicked opens the patron panel. The camera held back (S)
   # and zoomed out (F) looks over the way in.
   xdotool mousemove "$(wx 80)" "$(wy 400)" keydown f sleep 4 keyup f keydown s sleep 3 keyup s
