@@ -1153,7 +1153,7 @@ keyshud_road() {
   wait_for 30 hud_seen || fail "the HUD after Help: $hud"
 
   # Left to "Reports": the hub, Down to Power, its report left by Escape; the hub again, left
-  # by Escape; Right back to "Help".
+  # by Escape.
   sleep 1
   key Left
   sleep 0.5
@@ -1177,8 +1177,6 @@ keyshud_road() {
   key Escape
   hud=none
   wait_for 30 hud_seen || fail "the HUD after the reports' Escape: $hud"
-  sleep 1
-  key Right
   close_request
 }
 
