@@ -46,12 +46,14 @@
 #            main menu; a new career: New Career, the venue selector scrolled to a locked venue and
 #            the venue set-up; in the HUD Show Grid on, the catalogue's rides with a locked row and
 #            the placement over the grid; then a close request
-# A player's session, each half on a fresh folder of its own, a trash can placed in a new sandbox
+# A player's session, each part on a fresh folder of its own, a trash can placed in a new sandbox
 # first (tests/e2e/session_road.sh):
 #   cameramoves  camera moves of every kind between clicks on the can, the HUD's buttons whole
 #                after each, the panel's View
-#   saveload     the gates opened and a click on a walking patron, a save from the pause menu,
-#                the main menu and the load, the can clicked where it was placed
+#   patron       the gates opened and a click on a walking patron opens its panel, which Escape
+#                closes before the pause menu
+#   saveload     the gates opened, a save from the pause menu, the main menu and the load, the
+#                can clicked where it was placed
 # The people, on a fresh folder of their own:
 #   people     a sandbox opened and, before its gates, a carny hired from the employees report:
 #              its row shows and it is seen walking from the way in; then the day opened:
@@ -116,7 +118,7 @@ fail() {
 
 if [ $on_display -eq 0 ]; then
   case $road in
-    sandbox | nomenuscript | stuckloader | readonlysave | closeday | keysmenus | keyshud | keysday | people | screens | cameramoves | saveload | difficulty)
+    sandbox | nomenuscript | stuckloader | readonlysave | closeday | keysmenus | keyshud | keysday | people | screens | cameramoves | patron | saveload | difficulty)
       # Made afresh, but only ever a folder this script made.
       if [ -e "$work" ]; then
         [ -f "$work/.fairlark-roads" ] || fail "$work exists and is not a roads folder"
@@ -152,7 +154,7 @@ if [ $on_display -eq 0 ]; then
         "$game/Data/Venue.ini"
       grep -qxF 'scriptFile=Venues\Stuck.lua' "$game/Data/Venue.ini" ||
         fail "cannot point venue 0 at the waiting script" ;;
-    sandbox | readonlysave | closeday | keysmenus | keyshud | keysday | people | screens | cameramoves | saveload | difficulty) ;;
+    sandbox | readonlysave | closeday | keysmenus | keyshud | keysday | people | screens | cameramoves | patron | saveload | difficulty) ;;
     *)
       fail "unknown road" ;;
   esac
@@ -1490,7 +1492,7 @@ source "$e2e_dir/session_road.sh"
 source "$e2e_dir/difficulty_road.sh"
 
 case $road in
-  nomenuscript | stuckloader | readonlysave | closeday | keysmenus | keyshud | keysday | people | screens | cameramoves | saveload | difficulty)
+  nomenuscript | stuckloader | readonlysave | closeday | keysmenus | keyshud | keysday | people | screens | cameramoves | patron | saveload | difficulty)
     "${road}_road" ;;
   sandbox) sandbox_road ;;
   roundtrip) roundtrip_road ;;

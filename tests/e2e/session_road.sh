@@ -1,13 +1,15 @@
-# The roads "cameramoves" and "saveload" of play_roads.sh (sourced by it, with its helpers): a
-# player's session, in two runs that start alike: a new sandbox and a trash can placed, found on
-# the screen by what changed where the pointer stood.
+# The roads "cameramoves", "patron" and "saveload" of play_roads.sh (sourced by it, with its
+# helpers): a player's session, in three runs that start alike: a new sandbox and a trash can
+# placed, found on the screen by what changed where the pointer stood.
 #   cameramoves  the can's panel opened by a click and closed by its OK; the camera moved by a
 #                right drag, a middle drag, a right click, the wheel and the keys, the HUD's
 #                buttons drawn whole after each move (against the first HUD's pixels); the panel's
 #                View, its OK, and a click on the can opens its panel again.
-#   saveload     the gates opened and a click on a walking patron opens the patron panel; the
-#                layout saved from the pause menu, the game left to the main menu and the save
-#                loaded; there a right click and a click on the can open its panel.
+#   patron       the gates opened and a click on a walking patron opens the patron panel; the
+#                first Escape closes it, the next opens the pause menu.
+#   saveload     the gates opened and patrons seen walking; the layout saved from the pause menu,
+#                the game left to the main menu and the save loaded; there a right click and a
+#                click on the can open its panel.
 
 # The HUD's four buttons (menu units, inside their edges), whose pixels no camera move may change.
 hud_buttons=("614 13 699 54" "727 10 812 61" "847 8 909 68" "946 10 1001 54")
@@ -123,16 +125,15 @@ cameramoves_road() {
   close_request
 }
 
-saveload_road() {
-  session_start
-  # The panel's View aims the camera at the can, as it stood before the gates opened on the road
-  # over the camera's moves.
+# From the start both roads share: the panel's View aims the camera at the can, as it stood
+# before the gates opened on the session's first road; the camera held back (S) and zoomed out (F)
+# looks over the way in; what moves there with nobody about is masked; the gates open and patrons
+# are seen walking.
+gates_opened() {
   click_opens_panel "$can_x" "$can_y" "in a fresh game"
   click 824 700 nofocus
   sleep 2
   close_panel
-  # The gates open; a walking patron clicked opens the patron panel. The camera held back (S)
-  # and zoomed out (F) looks over the way in.
   xdotool mousemove "$(wx 80)" "$(wy 400)" keydown f sleep 4 keyup f keydown s sleep 3 keyup s
   sleep 2
   mask=$work/still-moving.txt
@@ -149,13 +150,26 @@ saveload_road() {
   click 27 187
   xdotool mousemove "$(wx 80)" "$(wy 400)"
   wait_for 300 walkers_seen || fail "no patron seen walking: $walking"
+}
+
+patron_road() {
+  session_start
+  gates_opened
+  # A walking patron clicked opens the patron panel; the first Escape closes it, the next opens
+  # the pause menu.
   wait_for 120 panel_opened || fail "the patron panel: $panel"
   sample "patron panel: $panel"
-
-  # Saved from the pause menu, left to the main menu, loaded: the first Escape closes the
-  # patron panel, the next opens the pause menu.
   key Escape
   sleep 1
+  key Escape
+  await_menu "InGameMenu (MenuInGame)"
+  close_request
+}
+
+saveload_road() {
+  session_start
+  gates_opened
+  # Saved from the pause menu while the day runs, left to the main menu, loaded.
   key Escape
   open_save_layout
   xdotool type --delay 80 "SESSION"
