@@ -27,25 +27,33 @@
 #                 read-only mount)
 #   closeday      a close request in the middle of a career day: a clean shutdown, the career file
 #                 as it was before the day
-# By the keyboard alone, on a fresh folder (closing time 12.0):
-#   keyboard  the splashes; Credits reached by Up and left by Escape; the Quit question, New
-#             Career and the load lists left by Escape, the career and sandbox menus' second
-#             choices reached by Down; a new sandbox, the catalogue's rows moved by Down and Up,
-#             the catalogue left by Escape and opened again, and one placement (the mouse only for
-#             the placement point, and for the placed attraction and its Delete, whose question
-#             Escape leaves), the pause menu, Help and back, the reports and the Power report
-#             left by Escape, the day at 8X to its end, a save whose name Enter takes,
-#             the main menu and Quit; screenshots of the main menu, the HUD, the catalogue, Help
-#             (its first page and its icon legend) and the end of day are kept in the build
-#             folder's e2e-shots/
+# By the keyboard alone, each on a fresh folder of its own; screenshots of the main menu, the
+# HUD, the catalogue, Help (its first page and its icon legend) and the end of day are kept in the
+# build folder's e2e-shots/:
+#   keysmenus  the splashes; Credits reached by Up and left by Escape; the Quit question, New
+#              Career and the load lists left by Escape, the career and sandbox menus' second
+#              choices reached by Down; Quit
+#   keyshud    a new sandbox, the catalogue's rows moved by Down and Up, the catalogue left by
+#              Escape and opened again, and one placement (the mouse only for the placement point,
+#              and for the placed attraction and its Delete, whose question Escape leaves, the
+#              attraction still there), the pause menu, Help and back, the reports and the Power
+#              report left by Escape; then a close request
+#   keysday    closing time 12.0: a new sandbox, the catalogue's first row placed by its OK, the
+#              day at 8X to its end, a save whose name Enter takes, the main menu and Quit; the
+#              save holds the one placed attraction
 # The screens a player reads, on a fresh folder of its own (kept in e2e-shots/ as screens-*):
 #   screens  Credits, Help (its first page and its icon legend) and Options (both pages) from the
 #            main menu; a new career: New Career, the venue selector scrolled to a locked venue and
 #            the venue set-up; in the HUD Show Grid on, the catalogue's rides with a locked row and
 #            the placement over the grid; then a close request
-# A player's session, on a fresh folder of its own (tests/e2e/session_road.sh):
-#   session    camera moves of every kind between clicks on an attraction and a patron, the
-#              HUD's buttons whole after each, a save, the main menu and the load
+# A player's session, each part on a fresh folder of its own, a trash can placed in a new sandbox
+# first (tests/e2e/session_road.sh):
+#   cameramoves  camera moves of every kind between clicks on the can, the HUD's buttons whole
+#                after each, the panel's View
+#   patron       the gates opened and a click on a walking patron opens its panel, which Escape
+#                closes before the pause menu
+#   saveload     the gates opened, a save from the pause menu, the main menu and the load, the
+#                can clicked where it was placed
 # The people, on a fresh folder of their own:
 #   people     a sandbox opened and, before its gates, a carny hired from the employees report:
 #              its row shows and it is seen walking from the way in; then the day opened:
@@ -110,7 +118,7 @@ fail() {
 
 if [ $on_display -eq 0 ]; then
   case $road in
-    sandbox | nomenuscript | stuckloader | readonlysave | closeday | keyboard | people | screens | session | difficulty)
+    sandbox | nomenuscript | stuckloader | readonlysave | closeday | keysmenus | keyshud | keysday | people | screens | cameramoves | patron | saveload | difficulty)
       # Made afresh, but only ever a folder this script made.
       if [ -e "$work" ]; then
         [ -f "$work/.fairlark-roads" ] || fail "$work exists and is not a roads folder"
@@ -132,7 +140,7 @@ if [ $on_display -eq 0 ]; then
       # Sound back on, music off: no music stream is opened.
       sed -i 's/^digDriverEnabled=0$/digDriverEnabled=1\nenableMP3Music=0/' "$saves/Config.ini"
       grep -qx 'enableMP3Music=0' "$saves/Config.ini" || fail "cannot switch the music off" ;;&
-    career | keyboard)
+    career | keysday)
       # A short day: the venue closes at noon.
       sed -i '/^\[GameVals\]/,/^\[/ s/^closingTime=.*/closingTime=12.0/' "$game/Data/Data.ini"
       grep -qx 'closingTime=12.0' "$game/Data/Data.ini" || fail "cannot set the closing time" ;;
@@ -146,7 +154,7 @@ if [ $on_display -eq 0 ]; then
         "$game/Data/Venue.ini"
       grep -qxF 'scriptFile=Venues\Stuck.lua' "$game/Data/Venue.ini" ||
         fail "cannot point venue 0 at the waiting script" ;;
-    sandbox | readonlysave | closeday | keyboard | people | screens | session | difficulty) ;;
+    sandbox | readonlysave | closeday | keysmenus | keyshud | keysday | people | screens | cameramoves | patron | saveload | difficulty) ;;
     *)
       fail "unknown road" ;;
   esac
@@ -995,7 +1003,21 @@ front_end_by_keys() {
   sleep 1
 }
 
-keyboard_road() {
+# The catalogue's title in white over the dimmed world.
+catalogue_seen() {
+  shot catalogue || return 1
+  [ "$(count_in 300 140 724 200 'r >= 220 && g >= 220 && b >= 220' | cut -d' ' -f1)" -ge 50 ]
+}
+# The placement hint gone: the placement ended.
+placed_gone() {
+  shot placed || return 1
+  [ "$(count_in 10 715 520 745 'r >= 220 && g >= 220 && b >= 220' | cut -d' ' -f1)" -lt 50 ]
+}
+
+# The front end by keys: the splashes; Credits reached by Up and left by Escape; the Quit question,
+# New Career and the load lists left by Escape, the career and sandbox menus' second choices
+# reached by Down; then Quit.
+keysmenus_road() {
   to_main_menu
   # The pointer off the window: the screens hear only keys until the placement.
   xdotool mousemove 1270 1010
@@ -1012,6 +1034,17 @@ keyboard_road() {
   await_menu "MainMenu (MenuMain)"
   sleep 1
   front_end_by_keys
+  quit_from_main
+}
+
+# The HUD by keys, from a new sandbox: the catalogue's rows moved by Down and Up, the catalogue
+# left by Escape and opened again, and one placement (the mouse only for the placement point, and
+# for the placed attraction and its Delete, whose question Escape leaves), the pause menu, Help
+# and back, the reports and the Power report left by Escape; then a close request.
+keyshud_road() {
+  to_main_menu
+  # The pointer off the window: the screens hear only keys until the placement.
+  xdotool mousemove 1270 1010
   new_sandbox
   keep_shot hud
 
@@ -1020,11 +1053,6 @@ keyboard_road() {
   sleep 1
   key Return
   await_menu "EquipResource (MenuEquipResource)"
-  catalogue_seen() {
-    shot catalogue || return 1
-    # The panel's title in white over the dimmed world.
-    [ "$(count_in 300 140 724 200 'r >= 220 && g >= 220 && b >= 220' | cut -d' ' -f1)" -ge 50 ]
-  }
   wait_for 30 catalogue_seen || fail "the catalogue's title does not show"
   keep_shot catalogue
   # Down and Up move the highlight between the rows; Escape closes the catalogue and Enter on
@@ -1049,13 +1077,9 @@ keyboard_road() {
   wait_for 30 placing_hint || fail "no placement hint after the catalogue's OK"
   xdotool mousedown 1 sleep 0.1 mouseup 1
   sleep 1
-  placed_gone() {
-    shot placed || return 1
-    [ "$(count_in 10 715 520 745 'r >= 220 && g >= 220 && b >= 220' | cut -d' ' -f1)" -lt 50 ]
-  }
   wait_for 30 placed_gone || fail "the placement did not end with the click"
   # The placed attraction clicked where it stands, its Delete, and the question left by Escape:
-  # the attraction stays (the save below holds it).
+  # the attraction stays (still drawn where it was once its panel is closed).
   # Where the placed model is drawn: the middle of its grey (the ground and grass are not grey).
   # The pointer off the model first: the HUD tints what it hovers.
   xdotool mousemove "$(wx 700)" "$(wy 620)"
@@ -1092,6 +1116,8 @@ keyboard_road() {
   sleep 1
   key Escape
   wait_for 30 panel_closed || fail "Escape did not close the attraction's panel"
+  mx= my=
+  wait_for 30 placed_model_seen || fail "the attraction is gone after the remove question's Escape"
 
   # Escape opens the pause menu and Escape leaves it.
   sleep 1
@@ -1129,7 +1155,7 @@ keyboard_road() {
   wait_for 30 hud_seen || fail "the HUD after Help: $hud"
 
   # Left to "Reports": the hub, Down to Power, its report left by Escape; the hub again, left
-  # by Escape; Right back to "Help".
+  # by Escape.
   sleep 1
   key Left
   sleep 0.5
@@ -1153,8 +1179,35 @@ keyboard_road() {
   key Escape
   hud=none
   wait_for 30 hud_seen || fail "the HUD after the reports' Escape: $hud"
+  close_request
+}
+
+# A day by keys, from a new sandbox: the catalogue's first row placed by its OK (the mouse only
+# for the placement point), the day at 8X to its end, a save whose name Enter takes, the main
+# menu and Quit.
+keysday_road() {
+  to_main_menu
+  xdotool mousemove 1270 1010
+  new_sandbox
+  key Right
+  sleep 1
+  key Return
+  await_menu "EquipResource (MenuEquipResource)"
+  wait_for 30 catalogue_seen || fail "the catalogue's title does not show"
+  key Return
+  sleep 1
+  xdotool mousemove "$(wx 500)" "$(wy 460)" sleep 0.5 mousemove "$(wx 512)" "$(wy 450)"
+  wait_for 30 placing_hint || fail "no placement hint after the catalogue's OK"
+  xdotool mousedown 1 sleep 0.1 mouseup 1
+  sleep 1
+  wait_for 30 placed_gone || fail "the placement did not end with the click"
+  xdotool mousemove 1270 1010
+  # The focus stayed on "Equipment": Right twice is "Help".
   sleep 1
   key Right
+  sleep 0.5
+  key Right
+  sleep 0.5
 
   # From "Help" down to Start, which opens the day; then up twice to 8X.
   key Down
@@ -1186,7 +1239,7 @@ keyboard_road() {
   local sbx=$saves/KEYS.sbx
   [ -f "$sbx" ] || fail "no Fairlark/KEYS.sbx"
   [ "$(grep -c '^\[' "$sbx")" -eq 2 ] || fail "not exactly one placed entity: $(cat "$sbx")"
-  echo "keyboard: KEYS.sbx holds the one placed attraction"
+  echo "keysday: KEYS.sbx holds the one placed attraction"
 }
 
 # ---- the screens a player reads ----
@@ -1439,7 +1492,7 @@ source "$e2e_dir/session_road.sh"
 source "$e2e_dir/difficulty_road.sh"
 
 case $road in
-  nomenuscript | stuckloader | readonlysave | closeday | keyboard | people | screens | session | difficulty)
+  nomenuscript | stuckloader | readonlysave | closeday | keysmenus | keyshud | keysday | people | screens | cameramoves | patron | saveload | difficulty)
     "${road}_road" ;;
   sandbox) sandbox_road ;;
   roundtrip) roundtrip_road ;;

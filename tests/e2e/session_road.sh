@@ -1,10 +1,15 @@
-# The road "session" of play_roads.sh (sourced by it, with its helpers): a player's session in one
-# process. A new sandbox, a trash can placed and its panel opened by a click and closed by its OK;
-# the camera moved by a right drag, a middle drag, a right click, the wheel and the keys, the
-# HUD's buttons drawn whole after each move (against the first HUD's pixels); the panel's View,
-# its OK, and a click on the can opens its panel again; the gates opened and a click on a walking
-# patron opens the patron panel; the layout saved from the pause menu, the game left to the main
-# menu and the save loaded; there a right click and a click on the can open its panel.
+# The roads "cameramoves", "patron" and "saveload" of play_roads.sh (sourced by it, with its
+# helpers): a player's session, in three runs that start alike: a new sandbox and a trash can
+# placed, found on the screen by what changed where the pointer stood.
+#   cameramoves  the can's panel opened by a click and closed by its OK; the camera moved by a
+#                right drag, a middle drag, a right click, the wheel and the keys, the HUD's
+#                buttons drawn whole after each move (against the first HUD's pixels); the panel's
+#                View, its OK, and a click on the can opens its panel again.
+#   patron       the gates opened and a click on a walking patron opens the patron panel; the
+#                first Escape closes it, the next opens the pause menu.
+#   saveload     the gates opened and patrons seen walking; the layout saved from the pause menu,
+#                the game left to the main menu and the save loaded; there a right click and a
+#                click on the can open its panel.
 
 # The HUD's four buttons (menu units, inside their edges), whose pixels no camera move may change.
 hud_buttons=("614 13 699 54" "727 10 812 61" "847 8 909 68" "946 10 1001 54")
@@ -64,7 +69,9 @@ close_panel() {
   wait_for 10 panel_gone || fail "the panel's OK did not close it"
 }
 
-session_road() {
+# The start both roads share: the first HUD's shot in $hud_first, the placed can at
+# ($first_x, $first_y).
+session_start() {
   to_main_menu
   new_sandbox
   xdotool mousemove "$(wx 512)" "$(wy 600)"
@@ -86,8 +93,11 @@ session_road() {
   }
   wait_for 30 can_found || fail "the placed can is not seen"
   sample "the can at ($can_x, $can_y)"
-  local first_x=$can_x first_y=$can_y
+  first_x=$can_x first_y=$can_y
+}
 
+cameramoves_road() {
+  session_start
   click_opens_panel "$can_x" "$can_y" "in a fresh game"
   close_panel
   # The panel open again for its View after the moves.
@@ -112,9 +122,18 @@ session_road() {
   close_panel
   click_opens_panel "$(wx 512)" "$(wy 380)" "after the camera moved"
   close_panel
+  close_request
+}
 
-  # The gates open; a walking patron clicked opens the patron panel. The camera held back (S)
-  # and zoomed out (F) looks over the way in.
+# From the start both roads share: the panel's View aims the camera at the can, as it stood
+# before the gates opened on the session's first road; the camera held back (S) and zoomed out (F)
+# looks over the way in; what moves there with nobody about is masked; the gates open and patrons
+# are seen walking.
+gates_opened() {
+  click_opens_panel "$can_x" "$can_y" "in a fresh game"
+  click 824 700 nofocus
+  sleep 2
+  close_panel
   xdotool mousemove "$(wx 80)" "$(wy 400)" keydown f sleep 4 keyup f keydown s sleep 3 keyup s
   sleep 2
   mask=$work/still-moving.txt
@@ -131,13 +150,26 @@ session_road() {
   click 27 187
   xdotool mousemove "$(wx 80)" "$(wy 400)"
   wait_for 300 walkers_seen || fail "no patron seen walking: $walking"
+}
+
+patron_road() {
+  session_start
+  gates_opened
+  # A walking patron clicked opens the patron panel; the first Escape closes it, the next opens
+  # the pause menu.
   wait_for 120 panel_opened || fail "the patron panel: $panel"
   sample "patron panel: $panel"
-
-  # Saved from the pause menu, left to the main menu, loaded: the first Escape closes the
-  # patron panel, the next opens the pause menu.
   key Escape
   sleep 1
+  key Escape
+  await_menu "InGameMenu (MenuInGame)"
+  close_request
+}
+
+saveload_road() {
+  session_start
+  gates_opened
+  # Saved from the pause menu while the day runs, left to the main menu, loaded.
   key Escape
   open_save_layout
   xdotool type --delay 80 "SESSION"
