@@ -320,8 +320,7 @@ int AttrBase::LoadVars(const char* path, int* outFlag) {
             repair = wearBefore;
         } else {
             loadedWearSet = true;
-            const float held = std::isfinite(repair) ? std::clamp(repair, 0.0f, 1.0f)
-                                                     : (repair > 0.0f ? 1.0f : 0.0f);
+            const float held = std::clamp(repair, 0.0f, 1.0f); // an infinity goes to its end
             if (held != repair)
                 DbgPrintf(DBG_GENERAL, "AttrBase %s: repair=%s is outside 0..1; %g\n", name, text,
                           (double)held);

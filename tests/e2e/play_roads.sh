@@ -1014,6 +1014,19 @@ placed_gone() {
   [ "$(count_in 10 715 520 745 'r >= 220 && g >= 220 && b >= 220' | cut -d' ' -f1)" -lt 50 ]
 }
 
+# With the catalogue open: Enter on its OK (which holds the focus) takes the highlighted row, and
+# a click at the middle of the view places it.
+place_highlighted_row() {
+  key Return
+  sleep 1
+  xdotool mousemove "$(wx 500)" "$(wy 460)" sleep 0.5 mousemove "$(wx 512)" "$(wy 450)"
+  wait_for 30 placing_hint || fail "no placement hint after the catalogue's OK"
+  xdotool mousedown 1 sleep 0.1 mouseup 1
+  sleep 1
+  wait_for 30 placed_gone || fail "the placement did not end with the click"
+}
+
+
 # The front end by keys: the splashes; Credits reached by Up and left by Escape; the Quit question,
 # New Career and the load lists left by Escape, the career and sandbox menus' second choices
 # reached by Down; then Quit.
@@ -1071,13 +1084,7 @@ keyshud_road() {
   await_menu "EquipResource (MenuEquipResource)"
   wait_for 30 catalogue_seen || fail "the catalogue's title does not show again"
   # OK holds the focus and takes the highlighted first row; the point is the mouse's.
-  key Return
-  sleep 1
-  xdotool mousemove "$(wx 500)" "$(wy 460)" sleep 0.5 mousemove "$(wx 512)" "$(wy 450)"
-  wait_for 30 placing_hint || fail "no placement hint after the catalogue's OK"
-  xdotool mousedown 1 sleep 0.1 mouseup 1
-  sleep 1
-  wait_for 30 placed_gone || fail "the placement did not end with the click"
+  place_highlighted_row
   # The placed attraction clicked where it stands, its Delete, and the question left by Escape:
   # the attraction stays (still drawn where it was once its panel is closed).
   # Where the placed model is drawn: the middle of its grey (the ground and grass are not grey).
@@ -1194,13 +1201,7 @@ keysday_road() {
   key Return
   await_menu "EquipResource (MenuEquipResource)"
   wait_for 30 catalogue_seen || fail "the catalogue's title does not show"
-  key Return
-  sleep 1
-  xdotool mousemove "$(wx 500)" "$(wy 460)" sleep 0.5 mousemove "$(wx 512)" "$(wy 450)"
-  wait_for 30 placing_hint || fail "no placement hint after the catalogue's OK"
-  xdotool mousedown 1 sleep 0.1 mouseup 1
-  sleep 1
-  wait_for 30 placed_gone || fail "the placement did not end with the click"
+  place_highlighted_row
   xdotool mousemove 1270 1010
   # The focus stayed on "Equipment": Right twice is "Help".
   sleep 1
